@@ -1,0 +1,113 @@
+#include "app/render_pass.hpp"
+
+#include <cmath>
+
+#include "app/render_builder.hpp"
+#include "app/zapp.hpp"
+#include "style/layer.hpp"
+
+namespace Zintra {
+
+void apply_relative_heights(RenderNode& tree, double window_height,
+                            const std::map<std::string, double>& heights, bool& uses_viewport) {
+    if (tree.props.height_viewport > 0) {
+        uses_viewport = true;
+        if (window_height > 0 && !heights.count(tree.path)) {
+            tree.props.height = std::round(window_height * tree.props.height_viewport);
+        }
+    }
+    for (RenderNode& child : tree.children) {
+        apply_relative_heights(child, window_height, heights, uses_viewport);
+    }
+}
+
+void fill_combo_boxes(
+    RenderNode& tree,
+    const std::map<std::string, std::vector<std::pair<std::string, std::string>>>& combo_options,
+    const std::map<std::string, std::string>& combo_values) {
+    if (tree.kind == static_cast<int>(NodeKind::ComboBox)) {
+        if (auto it = combo_options.find(tree.path); it != combo_options.end()) {
+            tree.options = it->second;
+        }
+        if (auto it = combo_values.find(tree.path); it != combo_values.end()) {
+            tree.selected = it->second;
+        }
+    }
+    for (RenderNode& child : tree.children) {
+        fill_combo_boxes(child, combo_options, combo_values);
+    }
+}
+
+void collect_check_boxes(const RenderNode& tree, std::set<std::string>& check_box_paths) {
+    if (tree.kind == static_cast<int>(NodeKind::CheckBox)) {
+        check_box_paths.insert(tree.path);
+    }
+    for (const RenderNode& child : tree.children) {
+        collect_check_boxes(child, check_box_paths);
+    }
+}
+
+RenderNode ZApp::build_tree() {
+    const Plexil::PLayer* root = engine.find_layer(root_name);
+    if (!root) {
+        return RenderNode();
+    }
+    const std::vector<std::string> root_states(states.begin(), states.end());
+    theme_list_paths.clear();
+    list_actions.clear();
+
+    ThemeContext theme_context;
+    theme_context.themes = &themes;
+    if (auto it = themes.find(active_theme); it != themes.end()) {
+        theme_context.active = &it->second;
+    }
+
+    RenderNode tree = build_render_node(
+        root, root_name, texts, sources, hrefs, data_values, heights, node_states, hidden_nodes,
+        root_states, theme_list_paths, nullptr, theme_context, lists, list_actions, ListBinding{},
+        mobile_icon_scale, mobile_font_scale, mobile_scale);
+
+    check_box_paths.clear();
+    collect_check_boxes(tree, check_box_paths);
+    uses_viewport_height = false;
+    apply_relative_heights(tree, window_height, heights, uses_viewport_height);
+    fill_combo_boxes(tree, combo_options, combo_values);
+    return tree;
+}
+
+std::vector<UpdateOp> ZApp::update() {
+    RenderNode tree = build_tree();
+    std::vector<UpdateOp> ops;
+
+    // A root at another path than the view's (a new root name, or the default node the first
+    // pass made) is not a node the view could update: the old tree goes and the new one comes.
+    const bool same_root = previous_tree && previous_tree->path == tree.path;
+    if (previous_tree && !same_root) {
+        UpdateOp remove;
+        remove.kind = static_cast<int>(UpdateKind::Remove);
+        remove.path = previous_tree->path;
+        ops.push_back(std::move(remove));
+    }
+    if (same_root) {
+        diff_node(*previous_tree, tree, ops);
+    } else {
+        UpdateOp insert;
+        insert.kind = static_cast<int>(UpdateKind::Insert);
+        insert.path = tree.path;
+        insert.node = tree;
+        ops.push_back(std::move(insert));
+    }
+    previous_tree = std::make_unique<RenderNode>(std::move(tree));
+
+    for (const auto& [path, text] : pending_texts) {
+        UpdateOp set_text;
+        set_text.kind = static_cast<int>(UpdateKind::SetText);
+        set_text.path = path;
+        set_text.node.text = text;
+        ops.push_back(std::move(set_text));
+    }
+    pending_texts.clear();
+    return ops;
+}
+
+}  // namespace Zintra

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/render_node.hpp"
+
+namespace Zintra {
+
+// The kind of a patch operation, held as an int in UpdateOp::kind.
+enum class UpdateKind : int {
+    Insert = 0,   // a node with its whole subtree is added under a parent, at a position
+    Remove = 1,   // the node at a path is taken away with its whole subtree
+    Update = 2,   // the node's own content changed; its children come in their own operations
+    Replace = 3,  // the node changed its kind and is replaced by a new subtree
+    SetText = 4,  // an editor's text is forced to a value
+};
+
+// One patch operation of a render pass; the desktop view applies them in order.
+struct UpdateOp {
+    int kind = static_cast<int>(UpdateKind::Insert);
+    std::string path;
+    std::string parent;  // the parent's path, for Insert and Replace
+    int index = 0;       // the position among the parent's children, for Insert and Replace
+    RenderNode node;
+};
+
+// Appends the operations that turn `old_node` into `new_node`. `parent` and `index` are the
+// new node's parent path and position, carried by a Replace.
+void diff_node(const RenderNode& old_node, const RenderNode& new_node, std::vector<UpdateOp>& ops,
+               const std::string& parent = {}, int index = 0);
+
+// Appends the operations that turn the children of `old_node` into those of `new_node`,
+// leaving them in the new order.
+void diff_children(const RenderNode& old_node, const RenderNode& new_node,
+                   std::vector<UpdateOp>& ops);
+
+// The node's own content: text, options, selected value and props (not kind, name, path or
+// children).
+bool same_content(const RenderNode& a, const RenderNode& b);
+
+// Tree walks that finish a freshly built tree, each node before its children.
+void apply_relative_heights(RenderNode& tree, double window_height,
+                            const std::map<std::string, double>& heights, bool& uses_viewport);
+void fill_combo_boxes(
+    RenderNode& tree,
+    const std::map<std::string, std::vector<std::pair<std::string, std::string>>>& combo_options,
+    const std::map<std::string, std::string>& combo_values);
+void collect_check_boxes(const RenderNode& tree, std::set<std::string>& check_box_paths);
+
+}  // namespace Zintra

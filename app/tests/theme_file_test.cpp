@@ -1,0 +1,188 @@
+#include "app/theme_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/theme_record.hpp"
+
+namespace Zintra {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+TEST(ThemeRecord, KeyForms) {
+    struct Case {
+        ThemeRecord record;
+        std::string key;
+    };
+    const std::vector<Case> cases = {
+        {{"Dark", "plindorllc", "u-1", "dark", {}}, "Dark (plindorllc)"},
+        {{"Dark", "", "u-1", "", {}}, "Dark (u-1)"},
+        {{"Dark", "", "", "dark", {}}, "Dark"},
+        {{"", "p", "", "", {}}, " (p)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.record.display_key(), c.key);
+    }
+}
+
+TEST(ThemeRecord, FindAndStringValue) {
+    ThemeRecord record;
+    record.variables["Primary"] = std::string("#101010");
+    record.variables["Radius"] = 4.0;
+    record.variables["Flag"] = true;
+    record.variables["Empty"] = AttrValue{};
+    EXPECT_EQ(record.string_value("Primary"), "#101010");
+    EXPECT_EQ(record.string_value("Radius"), "");
+    EXPECT_EQ(record.string_value("Missing"), "");
+    ASSERT_NE(record.find("Empty"), nullptr);
+    EXPECT_EQ(record.find("Empty")->index(), 0u);
+    ASSERT_NE(record.find("Flag"), nullptr);
+    EXPECT_EQ(*record.find("Flag"), AttrValue(true));
+    EXPECT_EQ(record.find("Missing"), nullptr);
+}
+
+TEST(BuiltinThemeVariables, EightInApplyOrderWithDefaults) {
+    const std::vector<std::pair<std::string, AttrValue>> expected = {
+        {"Foreground", std::string("#e3e3e3")},
+        {"Gradient.Start", 0.0},
+        {"Gradient.Start Color", std::string("#3a3c42")},
+        {"Gradient.End", 1.0},
+        {"Gradient.End Color", std::string("#42454d")},
+        {"Primary", std::string("#36393f")},
+        {"Secondary", std::string("#2f3136")},
+        {"Tertiary", std::string("#25272b")},
+    };
+    EXPECT_EQ(builtin_theme_variables(), expected);
+    EXPECT_EQ(&builtin_theme_variables(), &builtin_theme_variables());
+}
+
+TEST(ParseGradient, AllOrNothing) {
+    struct Case {
+        const char* json;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {R"(["0:#111111", "1:#222222"])", true},
+        {R"(["0:#111111"])", false},
+        {R"(["0:#1", "0.5:#2", "1:#3"])", false},
+        {R"(["0:#111111", 1])", false},
+        {R"(["0:#111111", ""])", false},
+        {R"(["0:#111111", "no colon"])", false},
+        {R"("0:#111111")", false},
+        {R"({"a": "0:#1", "b": "1:#2"})", false},
+        {R"(null)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        std::map<std::string, AttrValue> variables;
+        EXPECT_EQ(parse_gradient(Json::parse(c.json), variables), c.ok);
+        EXPECT_EQ(variables.size(), c.ok ? 4u : 0u);
+    }
+}
+
+TEST(ParseGradient, SplitsAtTheFirstColonAndReadsPositionsLikeAtof) {
+    std::map<std::string, AttrValue> variables;
+    ASSERT_TRUE(parse_gradient(Json::parse(R"j([" .25x:rgba(1:2)", "top:#ffffff"])j"), variables));
+    EXPECT_EQ(variables["Gradient.Start"], AttrValue(0.25));
+    EXPECT_EQ(variables["Gradient.Start Color"], AttrValue(std::string("rgba(1:2)")));
+    EXPECT_EQ(variables["Gradient.End"], AttrValue(0.0));
+    EXPECT_EQ(variables["Gradient.End Color"], AttrValue(std::string("#ffffff")));
+}
+
+TEST(ThemeFromJson, MembersInFileOrder) {
+    const Json body = Json::parse(R"({
+        "Gradient.Start": 0.9,
+        "_meta": {"publisher": "pub", "uuid": 7, "type": "dark", "extra": "x"},
+        "Gradient": ["0.1:#010101", "0.8:#020202"],
+        "Gradient.End": 0.7,
+        "Primary": null,
+        "Foreground": "#fafafa",
+        "Bold": false,
+        "Count": -3,
+        "Big": 18446744073709551615,
+        "Nested": {"a": 1},
+        "List": [1, 2]
+    })");
+    const ThemeRecord record = theme_from_json("Night", body);
+    EXPECT_EQ(record.name, "Night");
+    EXPECT_EQ(record.publisher, "pub");
+    EXPECT_EQ(record.uuid, "");  // not a string
+    EXPECT_EQ(record.type, "dark");
+    EXPECT_EQ(record.find("_meta"), nullptr);
+    EXPECT_EQ(record.find("extra"), nullptr);
+    EXPECT_EQ(record.find("Gradient"), nullptr);
+    EXPECT_EQ(*record.find("Gradient.Start"), AttrValue(0.1));  // "Gradient" came later
+    EXPECT_EQ(*record.find("Gradient.End"), AttrValue(0.7));    // and this later still
+    EXPECT_EQ(*record.find("Gradient.End Color"), AttrValue(std::string("#020202")));
+    EXPECT_EQ(*record.find("Primary"), AttrValue());
+    EXPECT_EQ(*record.find("Bold"), AttrValue(false));
+    EXPECT_EQ(*record.find("Count"), AttrValue(-3.0));
+    EXPECT_EQ(*record.find("Big"), AttrValue(18446744073709551615.0));
+    EXPECT_EQ(*record.find("Nested"), AttrValue());
+    EXPECT_EQ(*record.find("List"), AttrValue());
+    EXPECT_EQ(record.variables.size(), 11u);
+}
+
+TEST(ThemeFromJson, BadGradientIsStoredAsNoneAndNonObjectBodyGivesTheNameAlone) {
+    const ThemeRecord bad = theme_from_json("A", Json::parse(R"({"Gradient": ["0:#1"]})"));
+    ASSERT_NE(bad.find("Gradient"), nullptr);
+    EXPECT_EQ(*bad.find("Gradient"), AttrValue());
+    EXPECT_EQ(bad.find("Gradient.Start"), nullptr);
+    EXPECT_EQ(bad.find("Gradient.Start Color"), nullptr);
+
+    const ThemeRecord plain = theme_from_json("B", Json(42));
+    EXPECT_EQ(plain.name, "B");
+    EXPECT_TRUE(plain.variables.empty());
+    EXPECT_TRUE(plain.publisher.empty());
+}
+
+TEST(ParseThemeJson, AcceptsOnlyAnObjectWhoseFirstMemberIsAnObject) {
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* name;
+    };
+    const std::vector<Case> cases = {
+        {R"({"Dark": {"Primary": "#000000"}, "ignored": 1})", true, "Dark"},
+        {R"({"Bare": {}})", true, "Bare"},
+        {"", false, ""},
+        {"not json", false, ""},
+        {R"({"Dark": {"Primary": "#000000",}})", false, ""},  // trailing comma
+        {"// c\n{\"Dark\": {}}", false, ""},                  // comment
+        {"null", false, ""},
+        {"{}", false, ""},
+        {"[]", false, ""},
+        {R"([{"Primary": "#000000"}])", false, ""},
+        {"42", false, ""},
+        {R"("Dark")", false, ""},
+        {"true", false, ""},
+        {R"({"Dark": 5})", false, ""},
+        {R"({"name": "zintra-themes", "version": "1.0.0"})", false, ""},  // a package manifest
+        {R"({"Dark": [1, 2]})", false, ""},
+        {"{\"Dark\": {\"Primary\": \"\xff\"}}", false, ""},  // not UTF-8
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ThemeRecord record;
+        record.name = "untouched";
+        EXPECT_EQ(parse_theme_json(c.text, record), c.ok);
+        EXPECT_EQ(record.name, c.ok ? c.name : "untouched");
+    }
+}
+
+TEST(ParseThemeJson, ReadsMetaAndVariables) {
+    ThemeRecord record;
+    ASSERT_TRUE(parse_theme_json(R"({"Dark": {"_meta": {"publisher": "plindorllc", "uuid": "u"},
+        "Gradient": ["0:#3a3c42", "1:#42454d"], "Primary": "#36393f"}})",
+                                 record));
+    EXPECT_EQ(record.display_key(), "Dark (plindorllc)");
+    EXPECT_EQ(record.uuid, "u");
+    EXPECT_EQ(record.string_value("Primary"), "#36393f");
+    EXPECT_EQ(record.string_value("Gradient.End Color"), "#42454d");
+}
+
+}  // namespace
+}  // namespace Zintra

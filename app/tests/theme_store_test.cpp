@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/tests/temp_dir.hpp"
+#include "app/zapp.hpp"
+#include "style/attribute.hpp"
+#include "style/layer.hpp"
+
+namespace Zintra {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string theme_json(const std::string& name, const std::string& body) {
+    return "{\"" + name + "\": {" + body + "}}";
+}
+
+const AttrValue& theme_value(ZApp& app, const std::string& name) {
+    static const AttrValue missing = std::string("<no attribute>");
+    const Plexil::PLayer* theme = app.engine.find_layer("Theme");
+    const Plexil::PAttribute* attribute = theme ? theme->attribute(name) : nullptr;
+    return attribute ? attribute->value() : missing;
+}
+
+// The style tree and theme files of a small application.
+class LoadFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        styles.write("widgets/button.pxs", "Button:\n    Fill: Theme/Primary\n");
+        styles.write("mounts/theme.pxs",
+                     "Theme:\n"
+                     "    Foreground: \"initial\"\n"
+                     "    Primary: \"initial\"\n"
+                     "    Secondary: \"initial\"\n"
+                     "    Gradient.Start: 0.5\n"
+                     "    Gradient.Start Color: \"initial\"\n"
+                     "    Gradient.End Color: \"initial\"\n"
+                     "    Unrelated: \"keep\"\n");
+        extra.write("app.pxs", "App:\n    Fill: Theme/Primary\n");
+
+        // Written in reverse name order, so a listing in creation order would differ.
+        themes.write("z-beta.json", theme_json("Beta", R"("Primary": "#cc0000")"));
+        themes.write("beta.json", theme_json("Beta", R"("Primary": "#bb0000",
+                                           "Gradient": ["0.2:#123456", "0.9:#654321"])"));
+        themes.write("alpha.json",
+                     theme_json("Alpha", R"("_meta": {"publisher": "p"}, "Primary": "#aa0000")"));
+        themes.write("zed.json", theme_json("Zed", R"("Primary": "#dd0000")"));
+        // None of these is read.
+        themes.write("upper.JSON", theme_json("Upper", ""));
+        themes.write("sub/nested.json", theme_json("Nested", ""));
+        themes.write(".json", theme_json("DotOnly", ""));
+        themes.write("package.json", R"({"name": "zintra-themes", "version": "1.0.0"})");
+        themes.write("broken.json", "{\"Broken\": {");
+        themes.write("list.json", R"([{"Primary": "#000000"}])");
+        fs::create_directories(themes.path() / "folder.json");
+    }
+
+    bool load(ZApp& app, const std::string& key) {
+        return app.load_styles_and_themes(themes.str(), styles.str(), key, {extra.str()});
+    }
+
+    TempDir styles;
+    TempDir themes;
+    TempDir extra;
+};
+
+TEST_F(LoadFixture, LoadsStylesThenThemesAndAppliesTheStartupTheme) {
+    ZApp app;
+    ASSERT_TRUE(load(app, "Beta"));
+
+    std::vector<std::string> keys;
+    for (const auto& [key, record] : app.themes) {
+        keys.push_back(key);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"Alpha (p)", "Beta", "Zed"}));
+    // Of two files with one key the later path wins, whatever the listing order.
+    EXPECT_EQ(app.themes["Beta"].string_value("Primary"), "#cc0000");
+    EXPECT_EQ(app.active_theme, "Beta");
+
+    EXPECT_EQ(theme_value(app, "Primary"), AttrValue(std::string("#cc0000")));
+    EXPECT_EQ(theme_value(app, "Foreground"), AttrValue(std::string("#e3e3e3")));  // default
+    EXPECT_EQ(theme_value(app, "Gradient.Start"), AttrValue(0.0));
+    EXPECT_EQ(theme_value(app, "Gradient.Start Color"), AttrValue(std::string("#3a3c42")));
+    EXPECT_EQ(theme_value(app, "Unrelated"), AttrValue(std::string("keep")));
+    // Attributes that "Theme" lacks are not created.
+    EXPECT_EQ(app.engine.find_layer("Theme")->attribute("Tertiary"), nullptr);
+    EXPECT_EQ(app.engine.find_layer("Theme")->attribute("Gradient.End"), nullptr);
+
+    // Widgets went into "Zintra"; links across directories were resolved after the last.
+    const Plexil::PLayer* button = app.engine.find_layer("Zintra/Button");
+    const Plexil::PLayer* root_view = app.engine.find_layer("App");
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(root_view, nullptr);
+    for (const Plexil::PLayer* layer : {button, root_view}) {
+        const std::string* fill = layer->attribute("Fill")->get_string({});
+        ASSERT_NE(fill, nullptr);
+        EXPECT_EQ(*fill, "#cc0000");
+    }
+}
+
+TEST_F(LoadFixture, UnknownStartupKeyFallsBackToTheSmallestKey) {
+    ZApp app;
+    ASSERT_TRUE(load(app, "Nowhere"));
+    EXPECT_EQ(app.active_theme, "Alpha (p)");
+    EXPECT_EQ(theme_value(app, "Primary"), AttrValue(std::string("#aa0000")));
+}
+
+TEST(LoadStylesAndThemes, SmallestKeyIsByteWise) {
+    TempDir themes;
+    themes.write("a.json", theme_json("amber", ""));
+    themes.write("b.json", theme_json("Zed", ""));
+    ZApp app;
+    ASSERT_TRUE(
+        app.load_styles_and_themes(themes.str(), (themes.path() / "none").string(), "", {}));
+    EXPECT_EQ(app.active_theme, "Zed");  // upper case sorts first
+}
+
+TEST(LoadStylesAndThemes, FailsWithoutAnyTheme) {
+    TempDir empty;
+    empty.write("readme.txt", "no themes here");
+    int hook_calls = 0;
+    for (const fs::path& dir :
+         {empty.path(), empty.path() / "missing", empty.path() / "readme.txt"}) {
+        ZApp app;
+        app.theme_changed_hook = [&hook_calls](const std::string&) { ++hook_calls; };
+        EXPECT_FALSE(app.load_styles_and_themes(dir.string(), empty.str(), "Dark", {}));
+        EXPECT_TRUE(app.active_theme.empty());
+    }
+    EXPECT_EQ(hook_calls, 0);
+}
+
+// A style tree with only the layer "Theme" and a few of its attributes.
+class StoreFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto* theme = app.engine.root()->add_child(std::make_unique<Plexil::PLayer>("Theme"));
+        for (const char* name :
+             {"Foreground", "Primary", "Secondary", "Gradient.Start", "Gradient.Start Color",
+              "Gradient.End", "Gradient.End Color", "Tertiary"}) {
+            theme->add_attribute(name)->set_value(std::string("initial"));
+        }
+        app.theme_changed_hook = [this](const std::string& key) { changes.push_back(key); };
+    }
+
+    std::string add(const std::string& name, const std::string& body) {
+        return app.add_theme(theme_json(name, body));
+    }
+
+    ZApp app;
+    std::vector<std::string> changes;
+};
+
+TEST_F(StoreFixture, ApplyWritesEveryBuiltinVariableOrItsDefault) {
+    ThemeRecord theme;
+    theme.variables["Primary"] = AttrValue{};  // JSON null: none is written
+    theme.variables["Secondary"] = 3.0;        // any kind is written as it is
+    theme.variables["Gradient"] = AttrValue{};
+    theme.variables["Custom"] = std::string("#abcdef");
+    app.apply_theme(theme);
+    EXPECT_EQ(theme_value(app, "Primary"), AttrValue());
+    EXPECT_EQ(theme_value(app, "Secondary"), AttrValue(3.0));
+    EXPECT_EQ(theme_value(app, "Tertiary"), AttrValue(std::string("#25272b")));
+    EXPECT_EQ(theme_value(app, "Gradient.End"), AttrValue(1.0));
+    EXPECT_EQ(app.engine.find_layer("Theme")->attribute("Custom"), nullptr);
+    EXPECT_TRUE(changes.empty());
+
+    ZApp bare;  // no layer "Theme": nothing happens
+    bare.apply_theme(theme);
+    EXPECT_TRUE(bare.engine.root()->children().empty());
+}
+
+TEST_F(StoreFixture, NullPrimaryFromAFileWritesNone) {
+    ASSERT_EQ(add("Dark", R"("Primary": null)"), "Dark");
+    ASSERT_TRUE(app.select_theme("Dark"));
+    EXPECT_EQ(theme_value(app, "Primary"), AttrValue());
+}
+
+TEST_F(StoreFixture, SelectCallsTheHookOnlyOnARealChange) {
+    add("A", R"("Primary": "#aaaaaa")");
+    add("B", R"("Primary": "#bbbbbb")");
+    EXPECT_FALSE(app.select_theme("C"));
+    EXPECT_TRUE(app.active_theme.empty());
+    EXPECT_EQ(theme_value(app, "Primary"), AttrValue(std::string("initial")));
+
+    EXPECT_TRUE(app.select_theme("B"));
+    EXPECT_EQ(theme_value(app, "Primary"), AttrValue(std::string("#bbbbbb")));
+    app.engine.find_layer("Theme")->attribute("Primary")->set_value(std::string("changed"));
+    EXPECT_TRUE(app.select_theme("B"));  // applied again, no hook
+    EXPECT_EQ(theme_value(app, "Primary"), AttrValue(std::string("#bbbbbb")));
+    EXPECT_TRUE(app.select_theme("A"));
+    EXPECT_EQ(changes, (std::vector<std::string>{"B", "A"}));
+
+    app.set_active_theme("A");
+    EXPECT_EQ(changes.size(), 2u);
+}
+
+TEST_F(StoreFixture, AddFilesWithoutActivatingAndReappliesTheActiveKey) {
+    EXPECT_EQ(app.add_theme("{}"), "");
+    EXPECT_EQ(app.add_theme(R"({"": {}})"), "");  // an empty key could not be told from a refusal
+    EXPECT_TRUE(app.themes.empty());
+
+    EXPECT_EQ(add("Dark", R"("_meta": {"publisher": "pl", "uuid": "u"}, "Primary": "#111111")"),
+              "Dark (pl)");
+    EXPECT_TRUE(app.active_theme.empty());
+    EXPECT_EQ(theme_value(app, "Primary"), AttrValue(std::string("initial")));
+
+    ASSERT_TRUE(app.select_theme("Dark (pl)"));
+    changes.clear();
+    EXPECT_EQ(add("Dark", R"("_meta": {"publisher": "pl"}, "Primary": "#222222")"), "Dark (pl)");
+    EXPECT_EQ(app.themes.size(), 1u);
+    EXPECT_EQ(theme_value(app, "Primary"), AttrValue(std::string("#222222")));
+    EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(StoreFixture, RemoveKeepsTheLastThemeAndMovesTheActiveOne) {
+    add("A", R"("Primary": "#aaaaaa")");
+    add("B", R"("Primary": "#bbbbbb")");
+    ASSERT_TRUE(app.select_theme("B"));
+    changes.clear();
+
+    EXPECT_FALSE(app.remove_theme("C"));
+    EXPECT_TRUE(app.remove_theme("B"));
+    EXPECT_EQ(app.active_theme, "A");
+    EXPECT_EQ(theme_value(app, "Primary"), AttrValue(std::string("#aaaaaa")));
+    EXPECT_EQ(changes, std::vector<std::string>{"A"});
+    EXPECT_FALSE(app.remove_theme("A"));  // the last theme stays
+    EXPECT_EQ(app.themes.size(), 1u);
+}
+
+TEST_F(StoreFixture, RemovingByTheActiveKeyMemberErasesThatTheme) {
+    add("A", "");
+    add("B", "");
+    add("C", "");
+    ASSERT_TRUE(app.select_theme("B"));
+    EXPECT_TRUE(app.remove_theme(app.active_theme));  // the argument is the member itself
+    EXPECT_EQ(app.active_theme, "A");
+    EXPECT_TRUE(app.themes.contains("A"));
+    EXPECT_FALSE(app.themes.contains("B"));
+    EXPECT_TRUE(app.themes.contains("C"));
+}
+
+TEST_F(StoreFixture, ThemeListClickSelectsTheTheme) {
+    add("A", R"("Primary": "#aaaaaa")");
+    app.theme_list_paths["App/Themes/A"] = "A";
+    int clicks = 0;
+    app.on_click("App/Themes/A", [&clicks] { ++clicks; });
+    app.dispatch_event("App/Themes/A", "click");
+    EXPECT_EQ(app.active_theme, "A");
+    EXPECT_EQ(theme_value(app, "Primary"), AttrValue(std::string("#aaaaaa")));
+    EXPECT_EQ(clicks, 0);
+}
+
+}  // namespace
+}  // namespace Zintra

@@ -1,0 +1,21 @@
+#include "desktop/basic_services.hpp"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QString>
+#include <QUrl>
+
+namespace Zintra {
+
+void qt_open_url(const std::string& url) {
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::TolerantMode));
+}
+
+void qt_set_clipboard_text(const std::string& text) {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        clipboard->setText(QString::fromStdString(text), QClipboard::Clipboard);
+    }
+}
+
+}  // namespace Zintra

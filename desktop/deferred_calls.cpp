@@ -1,0 +1,29 @@
+#include "desktop/deferred_calls.hpp"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QTimer>
+
+namespace Zintra {
+
+void run_then_notify(ZApp* app, const ZApp::Action& function) {
+    if (function) {
+        function();
+    }
+    if (app->change_notification_hook) {
+        app->change_notification_hook();
+    }
+}
+
+void qt_schedule(QObject* context, ZApp* app, int delay_ms, ZApp::Action function) {
+    QTimer::singleShot(delay_ms, context,
+                       [app, function = std::move(function)] { run_then_notify(app, function); });
+}
+
+void qt_post(QObject* context, ZApp* app, ZApp::Action function) {
+    QMetaObject::invokeMethod(
+        context, [app, function = std::move(function)] { run_then_notify(app, function); },
+        Qt::QueuedConnection);
+}
+
+}  // namespace Zintra

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/zapp.hpp"
+
+class QObject;
+
+namespace Zintra {
+
+// Runs the function after delay_ms on a single-shot timer whose context is the
+// given object, then sends the change notification.
+void qt_schedule(QObject* context, ZApp* app, int delay_ms, ZApp::Action function);
+
+// Runs the function on a later turn of the event loop, then sends the change
+// notification.
+void qt_post(QObject* context, ZApp* app, ZApp::Action function);
+
+// Calls the function when it is not empty, then ZApp::change_notification_hook
+// when that is set.
+void run_then_notify(ZApp* app, const ZApp::Action& function);
+
+}  // namespace Zintra

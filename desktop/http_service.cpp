@@ -1,0 +1,89 @@
+#include "desktop/http_service.hpp"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+#include "desktop/deferred_calls.hpp"
+#include "desktop/network_reply.hpp"
+
+namespace Zintra {
+
+namespace {
+
+HttpResponse to_response(const ReplyOutcome& outcome) {
+    HttpResponse response;
+    response.status = outcome.status;
+    response.body = outcome.body;
+    response.error = outcome.error;
+    return response;
+}
+
+QNetworkReply* send_with_verb(QNetworkAccessManager& manager, const QNetworkRequest& request,
+                              const HttpRequest& http) {
+    const QByteArray body = QByteArray::fromStdString(http.body);
+    if (http.method == "POST") {
+        return manager.post(request, body);
+    }
+    if (http.method == "DELETE") {
+        return manager.deleteResource(request);
+    }
+    if (http.method == "GET" || http.method.empty()) {
+        return manager.get(request);
+    }
+    return manager.sendCustomRequest(request, QByteArray::fromStdString(http.method), body);
+}
+
+}  // namespace
+
+void install_qt_http(ZApp& app) {
+    auto* manager = new QNetworkAccessManager(QCoreApplication::instance());
+    ZApp* zapp = &app;
+    app.http_hook = [manager, zapp](const HttpRequest& request, ZApp::HttpCallback done) {
+        send_http(*manager, *zapp, request, std::move(done));
+    };
+}
+
+void send_http(QNetworkAccessManager& manager, ZApp& app, const HttpRequest& request,
+               ZApp::HttpCallback done) {
+    const QUrl url(QString::fromStdString(request.url), QUrl::TolerantMode);
+    if (!is_fetchable_url(url)) {
+        HttpResponse refused;
+        refused.error = unfetchable_url_error(url);
+        // Answered on a later turn like every other failure, so the caller
+        // never sees its callback run inside its own call.
+        qt_post(&manager, &app, [done = std::move(done), refused] {
+            if (done) {
+                done(refused);
+            }
+        });
+        return;
+    }
+    QNetworkRequest qrequest(url);
+    qrequest.setTransferTimeout(http_transfer_timeout_ms);
+    if (!request.content_type.empty()) {
+        qrequest.setHeader(QNetworkRequest::ContentTypeHeader,
+                           QString::fromStdString(request.content_type));
+    }
+    for (const auto& [name, value] : request.headers) {
+        qrequest.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
+    }
+    QNetworkReply* reply = send_with_verb(manager, qrequest, request);
+    ZApp* zapp = &app;
+    QObject::connect(reply, &QNetworkReply::finished, reply,
+                     [reply, zapp, done = std::move(done)] { finish_http(reply, *zapp, done); });
+}
+
+void finish_http(QNetworkReply* reply, ZApp& app, const ZApp::HttpCallback& done) {
+    const HttpResponse response = to_response(read_finished_reply(*reply));
+    reply->deleteLater();
+    run_then_notify(&app, [&] {
+        if (done) {
+            done(response);
+        }
+    });
+}
+
+}  // namespace Zintra

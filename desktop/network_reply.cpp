@@ -1,0 +1,69 @@
+#include "desktop/network_reply.hpp"
+
+#include <QNetworkReply>
+#include <QUrl>
+
+namespace Zintra {
+
+namespace {
+
+// The errors Qt raises for an HTTP error status that the server sent whole;
+// every other error is a failure of the transfer itself.
+bool is_http_status_error(QNetworkReply::NetworkError error) {
+    switch (error) {
+        case QNetworkReply::ProtocolInvalidOperationError:
+        case QNetworkReply::AuthenticationRequiredError:
+        case QNetworkReply::ProxyAuthenticationRequiredError:
+        case QNetworkReply::ContentAccessDenied:
+        case QNetworkReply::ContentNotFoundError:
+        case QNetworkReply::ContentOperationNotPermittedError:
+        case QNetworkReply::ContentConflictError:
+        case QNetworkReply::ContentGoneError:
+        case QNetworkReply::UnknownContentError:
+        case QNetworkReply::InternalServerError:
+        case QNetworkReply::OperationNotImplementedError:
+        case QNetworkReply::ServiceUnavailableError:
+        case QNetworkReply::UnknownServerError:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+ReplyOutcome read_finished_reply(QNetworkReply& reply) {
+    ReplyOutcome outcome;
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    outcome.status = status.isValid() ? status.toInt() : 0;
+    outcome.body = reply.readAll().toStdString();
+    const QNetworkReply::NetworkError error = reply.error();
+    if (error == QNetworkReply::NoError) {
+        return outcome;
+    }
+    if (outcome.status != 0 && is_http_status_error(error)) {
+        return outcome;
+    }
+    outcome.status = 0;
+    outcome.error = reply.errorString().toStdString();
+    if (outcome.error.empty()) {
+        outcome.error = "network failure";
+    }
+    return outcome;
+}
+
+bool is_fetchable_url(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+std::string unfetchable_url_error(const QUrl& url) {
+    const QString scheme = url.scheme();
+    if (scheme.isEmpty()) {
+        return "URL has no http or https scheme";
+    }
+    return "unsupported URL scheme \"" + scheme.toStdString() +
+           "\": only http and https are fetched";
+}
+
+}  // namespace Zintra

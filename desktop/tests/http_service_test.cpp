@@ -1,0 +1,188 @@
+#include "desktop/http_service.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QNetworkReply>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "desktop/tests/qt_test_support.hpp"
+#include "desktop/tests/test_http_server.hpp"
+
+namespace Zintra {
+namespace {
+
+using testing::TestHttpServer;
+using testing::wait_until;
+
+// One request through the installed hook, recording the order in which the
+// callback and the change notification arrive.
+struct HttpProbe {
+    ZApp app;
+    std::vector<std::string> events;
+    std::optional<HttpResponse> response;
+
+    HttpProbe() {
+        install_qt_http(app);
+        app.change_notification_hook = [this] { events.push_back("notify"); };
+    }
+
+    void send(const HttpRequest& request) {
+        app.http_hook(request, [this](const HttpResponse& r) {
+            response = r;
+            events.push_back("callback");
+        });
+    }
+
+    bool finished() {
+        return wait_until([this] { return events.size() == 2; });
+    }
+};
+
+QByteArray request_line(const QByteArray& raw) {
+    return raw.left(raw.indexOf("\r\n"));
+}
+QByteArray request_body(const QByteArray& raw) {
+    return raw.mid(raw.indexOf("\r\n\r\n") + 4);
+}
+
+TEST(HttpService, ChoosesTheVerbAndSendsTheBodyOnlyWhereItBelongs) {
+    struct Case {
+        std::string method;
+        QByteArray verb;
+        bool with_body;
+    };
+    const std::vector<Case> cases = {
+        {"POST", "POST", true}, {"DELETE", "DELETE", false}, {"GET", "GET", false},
+        {"", "GET", false},     {"get", "get", true},        {"PATCH", "PATCH", true},
+    };
+    TestHttpServer server(
+        [](const QByteArray&) { return TestHttpServer::answer(200, "OK", "ok"); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        HttpProbe probe;
+        probe.send({c.method, server.url("/verb").toStdString(), {}, "payload", ""});
+        ASSERT_TRUE(probe.finished());
+        EXPECT_EQ(probe.response->status, 200);
+        EXPECT_EQ(probe.response->body, "ok");
+        EXPECT_EQ(probe.response->error, "");
+        const QByteArray raw = server.requests().back();
+        EXPECT_EQ(request_line(raw), c.verb + " /verb HTTP/1.1");
+        EXPECT_EQ(request_body(raw), c.with_body ? QByteArray("payload") : QByteArray());
+    }
+}
+
+TEST(HttpService, SendsTheContentTypeFirstThenTheHeadersInListOrder) {
+    TestHttpServer server([](const QByteArray&) { return TestHttpServer::answer(200, "OK", ""); });
+    HttpProbe probe;
+    probe.send({"POST",
+                server.url("/h").toStdString(),
+                {{"X-Second", "2"}, {"X-First", "1"}},
+                "{}",
+                "application/json"});
+    const QNetworkReply* reply = testing::running_reply();
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(reply->request().transferTimeout(), 30000);
+    ASSERT_TRUE(probe.finished());
+    const QByteArray raw = server.requests().back().toLower();
+    const qsizetype type = raw.indexOf("content-type: application/json\r\n");
+    const qsizetype second = raw.indexOf("x-second: 2\r\n");
+    const qsizetype first = raw.indexOf("x-first: 1\r\n");
+    ASSERT_GE(type, 0);
+    ASSERT_GE(second, 0);
+    ASSERT_GE(first, 0);
+    EXPECT_LT(type, second);
+    EXPECT_LT(second, first);
+}
+
+TEST(HttpService, AnHttpErrorKeepsItsStatusAndBodyWithoutAnErrorText) {
+    TestHttpServer server(
+        [](const QByteArray&) { return TestHttpServer::answer(404, "Not Found", "missing"); });
+    HttpProbe probe;
+    probe.send({"GET", server.url("/none").toStdString(), {}, "", ""});
+    ASSERT_TRUE(probe.finished());
+    EXPECT_EQ(probe.response->status, 404);
+    EXPECT_EQ(probe.response->body, "missing");
+    EXPECT_EQ(probe.response->error, "");
+    EXPECT_EQ(probe.events, (std::vector<std::string>{"callback", "notify"}));
+}
+
+TEST(HttpService, ARefusedConnectionGivesStatusZeroWithAnErrorThenTheNotification) {
+    quint16 port = 0;
+    {
+        QTcpServer closed;
+        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+        port = closed.serverPort();
+    }
+    HttpProbe probe;
+    probe.send({"GET", "http://127.0.0.1:" + std::to_string(port) + "/", {}, "", ""});
+    ASSERT_TRUE(probe.finished());
+    EXPECT_EQ(probe.response->status, 0);
+    EXPECT_NE(probe.response->error, "");
+    EXPECT_EQ(probe.events, (std::vector<std::string>{"callback", "notify"}));
+}
+
+TEST(HttpService, AConnectionLostMidBodyIsAFailureNotATruncatedSuccess) {
+    TestHttpServer server([](const QByteArray&) {
+        return QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly part");
+    });
+    HttpProbe probe;
+    probe.send({"GET", server.url("/cut").toStdString(), {}, "", ""});
+    ASSERT_TRUE(probe.finished());
+    EXPECT_EQ(probe.response->status, 0);
+    EXPECT_NE(probe.response->error, "");
+}
+
+TEST(HttpService, OnlyHttpAndHttpsUrlsAreFetched) {
+    for (const std::string url : {"file:///etc/passwd", "data:text/plain,hello", "qrc:/secret.txt",
+                                  "ftp://127.0.0.1/x", "no scheme at all"}) {
+        SCOPED_TRACE(url);
+        HttpProbe probe;
+        probe.send({"GET", url, {}, "", ""});
+        EXPECT_TRUE(probe.events.empty()) << "answered inside the call";
+        ASSERT_TRUE(probe.finished());
+        EXPECT_EQ(probe.response->status, 0);
+        EXPECT_EQ(probe.response->body, "");
+        EXPECT_NE(probe.response->error, "");
+        EXPECT_EQ(probe.events, (std::vector<std::string>{"callback", "notify"}));
+    }
+}
+
+TEST(HttpService, AFailedTlsHandshakeIsReportedNotIgnored) {
+    // A plain-text server cannot complete the handshake; the request must fail
+    // rather than fall back or succeed.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server] {
+        while (QTcpSocket* socket = server.nextPendingConnection()) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+            socket->disconnectFromHost();
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+    HttpProbe probe;
+    probe.send(
+        {"GET", "https://127.0.0.1:" + std::to_string(server.serverPort()) + "/", {}, "", ""});
+    ASSERT_TRUE(probe.finished());
+    EXPECT_EQ(probe.response->status, 0);
+    EXPECT_NE(probe.response->error, "");
+}
+
+TEST(HttpService, AnEmptyCallbackStillSendsTheNotification) {
+    TestHttpServer server([](const QByteArray&) { return TestHttpServer::answer(200, "OK", ""); });
+    ZApp app;
+    install_qt_http(app);
+    int notifications = 0;
+    app.change_notification_hook = [&] { ++notifications; };
+    app.http_hook({"GET", server.url("/").toStdString(), {}, "", ""}, {});
+    EXPECT_TRUE(wait_until([&] { return notifications == 1; }));
+}
+
+}  // namespace
+}  // namespace Zintra

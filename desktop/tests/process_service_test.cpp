@@ -1,0 +1,179 @@
+#include "desktop/process_service.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "desktop/tests/qt_test_support.hpp"
+
+namespace Zintra {
+namespace {
+
+using testing::spin_for;
+using testing::wait_until;
+
+// Runs one child process through the installed hook and records its lines,
+// its exit code and the change notifications in the order they come.
+struct ProcessProbe {
+    ZApp app;
+    std::vector<std::string> events;
+    int exits = 0;
+
+    ProcessProbe() {
+        install_qt_process(app);
+        app.change_notification_hook = [this] { events.push_back("notify"); };
+    }
+
+    void run(const std::vector<std::string>& arguments) {
+        app.process_hook(
+            arguments, [this](const std::string& line) { events.push_back("line:" + line); },
+            [this](int code) {
+                ++exits;
+                events.push_back("exit:" + std::to_string(code));
+            });
+    }
+
+    void run_shell(const std::string& script) { run({"/bin/sh", "-c", script}); }
+
+    bool exited() {
+        return wait_until([this] { return exits > 0; });
+    }
+
+    // The events without the notifications that followed each batch of lines.
+    std::vector<std::string> reports() const {
+        std::vector<std::string> out;
+        for (const std::string& e : events) {
+            if (e != "notify") {
+                out.push_back(e);
+            }
+        }
+        return out;
+    }
+};
+
+void write_script(const QString& path, const QByteArray& body) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n" + body + "\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(ProcessService, SplitsCrLfAndLfLinesAndReportsALastLineWithoutLineFeed) {
+    ProcessProbe probe;
+    probe.run_shell("printf 'a\\r\\nb\\nc'; exit 3");
+    ASSERT_TRUE(probe.exited());
+    EXPECT_EQ(probe.reports(), (std::vector<std::string>{"line:a", "line:b", "line:c", "exit:3"}));
+    EXPECT_EQ(probe.events.back(), "notify") << "the exit is followed by a notification";
+}
+
+TEST(ProcessService, JoinsOutputThatArrivesInPieces) {
+    ProcessProbe probe;
+    probe.run_shell("printf ab; sleep 0.3; printf 'c\\n'");
+    ASSERT_TRUE(probe.exited());
+    EXPECT_EQ(probe.reports(), (std::vector<std::string>{"line:abc", "exit:0"}));
+}
+
+TEST(ProcessService, MergesErrorOutputIntoTheLines) {
+    ProcessProbe probe;
+    probe.run_shell("echo out; echo err 1>&2");
+    ASSERT_TRUE(probe.exited());
+    EXPECT_EQ(probe.reports(), (std::vector<std::string>{"line:out", "line:err", "exit:0"}));
+}
+
+TEST(ProcessService, PassesArgumentsToTheProgramWithoutAShell) {
+    ProcessProbe probe;
+    probe.run({"printf", "%s\\n", "$HOME; echo injected"});
+    ASSERT_TRUE(probe.exited());
+    EXPECT_EQ(probe.reports(), (std::vector<std::string>{"line:$HOME; echo injected", "exit:0"}));
+}
+
+TEST(ProcessService, ACrashGivesMinusOneAfterTheOutput) {
+    ProcessProbe probe;
+    probe.run_shell("echo before; kill -SEGV $$");
+    ASSERT_TRUE(probe.exited());
+    EXPECT_EQ(probe.reports(), (std::vector<std::string>{"line:before", "exit:-1"}));
+}
+
+TEST(ProcessService, AProgramThatNeverStartsReportsMinusOneOnce) {
+    for (const std::string program : {"/nonexistent/zintra-program", "zintra-no-such-program"}) {
+        SCOPED_TRACE(program);
+        ProcessProbe probe;
+        probe.run({program, "x"});
+        EXPECT_TRUE(probe.events.empty()) << "reported inside the call";
+        ASSERT_TRUE(probe.exited());
+        spin_for(200);
+        EXPECT_EQ(probe.events, (std::vector<std::string>{"exit:-1", "notify"}));
+    }
+}
+
+TEST(ProcessService, AnEmptyArgumentListReportsMinusOneInsideTheCallWithoutNotification) {
+    ProcessProbe probe;
+    probe.run({});
+    EXPECT_EQ(probe.events, (std::vector<std::string>{"exit:-1"}));
+    spin_for(50);
+    EXPECT_EQ(probe.events, (std::vector<std::string>{"exit:-1"}));
+}
+
+TEST(ResolveProgram, PrefersTheExecutablesFolderThenAbsolutePathEntries) {
+    const QString beside = QCoreApplication::applicationDirPath() + "/zintra_probe_beside.exe";
+    write_script(beside, "echo beside");
+    EXPECT_EQ(resolve_program("zintra_probe_beside"), beside);
+    EXPECT_EQ(resolve_program("some/dir/tool"), "some/dir/tool");
+    EXPECT_EQ(resolve_program("C:\\tools\\tool"), "C:\\tools\\tool");
+    EXPECT_TRUE(resolve_program("sh").endsWith("/sh"));
+    EXPECT_TRUE(QFileInfo(resolve_program("sh")).isAbsolute());
+
+    ProcessProbe probe;
+    probe.run({"zintra_probe_beside"});
+    ASSERT_TRUE(probe.exited());
+    EXPECT_EQ(probe.reports(), (std::vector<std::string>{"line:beside", "exit:0"}));
+    QFile::remove(beside);
+}
+
+TEST(ResolveProgram, NeverFindsAProgramInTheCurrentDirectory) {
+    QTemporaryDir dir;
+    write_script(dir.path() + "/zintra_probe_cwd", "echo cwd");
+    const QString old_dir = QDir::currentPath();
+    const QByteArray old_path = qgetenv("PATH");
+    QDir::setCurrent(dir.path());
+    qputenv("PATH", ".::" + old_path);
+    const QString resolved = resolve_program("zintra_probe_cwd");
+    ProcessProbe probe;
+    probe.run({"zintra_probe_cwd"});
+    const bool exited = probe.exited();
+    qputenv("PATH", old_path);
+    QDir::setCurrent(old_dir);
+
+    EXPECT_EQ(resolved, "");
+    ASSERT_TRUE(exited);
+    EXPECT_EQ(probe.events, (std::vector<std::string>{"exit:-1", "notify"}));
+}
+
+TEST(ProcessService, KillAtQuitStopsTheProcessWithoutAnyReport) {
+    ProcessProbe probe;
+    probe.run_shell("sleep 30");
+    QProcess* process = nullptr;
+    ASSERT_TRUE(wait_until([&] {
+        for (QProcess* p : QCoreApplication::instance()->findChildren<QProcess*>()) {
+            if (p->state() == QProcess::Running) {
+                process = p;
+            }
+        }
+        return process != nullptr;
+    }));
+    kill_process_at_quit(process);
+    EXPECT_TRUE(process->waitForFinished(5000));
+    spin_for(100);
+    EXPECT_TRUE(probe.events.empty());
+    delete process;
+}
+
+}  // namespace
+}  // namespace Zintra

@@ -1,0 +1,65 @@
+#include "desktop/tests/test_http_server.hpp"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <memory>
+
+namespace Zintra::testing {
+
+namespace {
+
+// Whether the buffer holds a whole request: its head and as many body bytes as
+// its Content-Length names.
+bool is_complete(const QByteArray& buffer) {
+    const qsizetype head_end = buffer.indexOf("\r\n\r\n");
+    if (head_end < 0) {
+        return false;
+    }
+    qsizetype length = 0;
+    for (const QByteArray& line : buffer.left(head_end).split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.toLower().startsWith("content-length:")) {
+            length = trimmed.mid(15).trimmed().toLongLong();
+        }
+    }
+    return buffer.size() >= head_end + 4 + length;
+}
+
+}  // namespace
+
+TestHttpServer::TestHttpServer(Responder responder) : responder_(std::move(responder)) {
+    server_.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+        while (QTcpSocket* socket = server_.nextPendingConnection()) {
+            serve(socket);
+        }
+    });
+}
+
+QByteArray TestHttpServer::url(const QByteArray& path) const {
+    return "http://127.0.0.1:" + QByteArray::number(port()) + path;
+}
+
+QByteArray TestHttpServer::answer(int status, const QByteArray& reason, const QByteArray& body) {
+    return "HTTP/1.1 " + QByteArray::number(status) + " " + reason +
+           "\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
+void TestHttpServer::serve(QTcpSocket* socket) {
+    auto buffer = std::make_shared<QByteArray>();
+    auto answered = std::make_shared<bool>(false);
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer, answered] {
+        *buffer += socket->readAll();
+        if (*answered || !is_complete(*buffer)) {
+            return;
+        }
+        *answered = true;
+        requests_.push_back(*buffer);
+        socket->write(responder_(*buffer));
+        socket->disconnectFromHost();
+    });
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+}
+
+}  // namespace Zintra::testing

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QTcpServer>
+#include <functional>
+#include <vector>
+
+namespace Zintra::testing {
+
+// A one-request-per-connection HTTP server on 127.0.0.1 (port 0) that records
+// each raw request and answers with the bytes the test gives, then closes.
+class TestHttpServer {
+public:
+    // Gets the whole raw request (head and body); returns the raw answer.
+    using Responder = std::function<QByteArray(const QByteArray& request)>;
+
+    explicit TestHttpServer(Responder responder);
+
+    quint16 port() const { return server_.serverPort(); }
+    QByteArray url(const QByteArray& path) const;
+    const std::vector<QByteArray>& requests() const { return requests_; }
+
+    // A plain answer with a status line, a body and its Content-Length.
+    static QByteArray answer(int status, const QByteArray& reason, const QByteArray& body);
+
+private:
+    void serve(class QTcpSocket* socket);
+
+    QTcpServer server_;
+    Responder responder_;
+    std::vector<QByteArray> requests_;
+};
+
+}  // namespace Zintra::testing

@@ -1,0 +1,214 @@
+#include "desktop/theme_sources.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "desktop/tests/qt_test_support.hpp"
+
+namespace Zintra {
+namespace {
+
+using testing::on_next_modal;
+
+std::string theme_json(const std::string& name, const std::string& primary) {
+    return "{\"" + name + "\": {\"_meta\": {\"publisher\": \"p\"}, \"Primary\": \"" + primary +
+           "\"}}";
+}
+
+void write_file(const QString& path, const std::string& text) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.c_str());
+}
+
+QStringList saved_dirs() {
+    return QSettings().value("themes/directories").toStringList();
+}
+
+class ThemeSourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QSettings().clear();
+        qunsetenv("ZINTRA_THEME_DIR");
+        // The built-in themes, as the start-up load leaves them.
+        ASSERT_EQ(app.add_theme(theme_json("Base", "#base")), "Base (p)");
+        ASSERT_TRUE(app.select_theme("Base (p)"));
+        app.bind_list("themeSources", [this](const std::vector<ListEntry>& entries) {
+            published.push_back(entries);
+        });
+    }
+
+    void TearDown() override {
+        qunsetenv("ZINTRA_THEME_DIR");
+        QSettings().clear();
+    }
+
+    QString dir(const QString& name) const { return root.path() + "/" + name; }
+
+    std::vector<std::string> published_ids() const {
+        std::vector<std::string> ids;
+        for (const ListEntry& entry : published.back()) {
+            ids.push_back(entry.id);
+        }
+        return ids;
+    }
+
+    void remove(const QString& path) {
+        app.list_action_handler("themeSources", theme_source_key(path), "remove");
+    }
+
+    QTemporaryDir root;
+    ZApp app;
+    std::vector<std::vector<ListEntry>> published;
+    std::shared_ptr<ThemeSources> service;
+};
+
+TEST_F(ThemeSourcesTest, SavedDirectoriesComeBackInKeyOrderWithNestedThemeFiles) {
+    write_file(dir("a") + "/nested/deeper/THEME.JSON", theme_json("Alpha", "#a"));
+    write_file(dir("a") + "/notes.txt", theme_json("Ignored", "#i"));
+    write_file(dir("b") + "/b.json", theme_json("Beta", "#b"));
+    write_file(dir("b") + "/broken.json", "{ not json");
+    QSettings().setValue("themes/directories", QStringList{dir("b"), dir("a")});
+
+    service = install_theme_sources(app);
+
+    EXPECT_EQ(saved_dirs(), (QStringList{dir("a"), dir("b")}));
+    EXPECT_EQ(published_ids(),
+              (std::vector<std::string>{theme_source_key(dir("a")), theme_source_key(dir("b"))}));
+    EXPECT_EQ(published.back()[0].fields.at("label"), "a");
+    EXPECT_EQ(service->sources().at(theme_source_key(dir("a"))).theme_ids,
+              std::vector<std::string>{"Alpha (p)"});
+    EXPECT_EQ(service->sources().at(theme_source_key(dir("b"))).theme_ids,
+              std::vector<std::string>{"Beta (p)"});
+    EXPECT_EQ(app.themes.count("Ignored (p)"), 0u);
+    EXPECT_EQ(app.active_theme, "Base (p)") << "loading never activates a theme";
+}
+
+TEST_F(ThemeSourcesTest, ThePathSavedAndGivenInTheEnvironmentIsOneSavedSource) {
+    QSettings().setValue("themes/directories", QStringList{dir("both")});
+    qputenv("ZINTRA_THEME_DIR", dir("both").toUtf8());
+    service = install_theme_sources(app);
+    ASSERT_EQ(service->sources().size(), 1u);
+    EXPECT_FALSE(service->sources().begin()->second.transient);
+    EXPECT_EQ(saved_dirs(), QStringList{dir("both")});
+}
+
+TEST_F(ThemeSourcesTest, TheEnvironmentDirectoryAloneIsListedButNeverSaved) {
+    write_file(dir("env") + "/e.json", theme_json("Env", "#e"));
+    qputenv("ZINTRA_THEME_DIR", dir("env").toUtf8());
+    service = install_theme_sources(app);
+    EXPECT_EQ(published_ids(), std::vector<std::string>{theme_source_key(dir("env"))});
+    EXPECT_TRUE(service->sources().begin()->second.transient);
+    EXPECT_EQ(app.themes.count("Env (p)"), 1u);
+    EXPECT_TRUE(saved_dirs().isEmpty());
+}
+
+TEST_F(ThemeSourcesTest, WithNothingSavedTheEmptyListIsPublishedOnce) {
+    service = install_theme_sources(app);
+    ASSERT_EQ(published.size(), 1u);
+    EXPECT_TRUE(published.front().empty());
+    EXPECT_TRUE(static_cast<bool>(app.list_action_handler));
+}
+
+TEST_F(ThemeSourcesTest, APathEndingInASlashIsLabelledWithTheWholePath) {
+    service = install_theme_sources(app);
+    const QString trailing = dir("missing") + "/";
+    service->add_theme_dir(trailing, false);
+    service->add_theme_dir(trailing, true);  // already known: unchanged
+    service->add_theme_dir("", false);
+    ASSERT_EQ(published.back().size(), 1u);
+    EXPECT_EQ(published.back()[0].fields.at("label"), trailing.toStdString());
+    EXPECT_FALSE(service->sources().at(theme_source_key(trailing)).transient);
+    EXPECT_EQ(saved_dirs(), QStringList{trailing}) << "a missing directory is still recorded";
+}
+
+class ThemeRemovalTest : public ThemeSourcesTest {
+protected:
+    void SetUp() override {
+        ThemeSourcesTest::SetUp();
+        write_file(dir("a") + "/alpha.json", theme_json("Alpha", "#alpha"));
+        write_file(dir("a") + "/shared.json", theme_json("Shared", "#shared-a"));
+        write_file(dir("a") + "/base.json", theme_json("Base", "#base-from-a"));
+        write_file(dir("b") + "/shared.json", theme_json("Shared", "#shared-b"));
+        QSettings().setValue("themes/directories", QStringList{dir("a"), dir("b")});
+        service = install_theme_sources(app);
+        ASSERT_TRUE(app.select_theme("Alpha (p)"));
+    }
+
+    std::string primary(const std::string& key) const {
+        return app.themes.at(key).string_value("Primary");
+    }
+};
+
+TEST_F(ThemeRemovalTest, RemovingADirectoryKeepsThemesThatOthersStillProvide) {
+    ASSERT_EQ(primary("Shared (p)"), "#shared-b");
+    ASSERT_EQ(primary("Base (p)"), "#base-from-a");
+    const size_t publications = published.size();
+
+    remove(dir("a"));
+
+    EXPECT_EQ(app.themes.count("Alpha (p)"), 0u);
+    EXPECT_EQ(primary("Shared (p)"), "#shared-b");
+    EXPECT_EQ(primary("Base (p)"), "#base") << "the built-in record is back";
+    EXPECT_EQ(app.active_theme, "Base (p)") << "the first remaining theme becomes active";
+    EXPECT_EQ(saved_dirs(), QStringList{dir("b")});
+    EXPECT_EQ(published.size(), publications + 1);
+    EXPECT_EQ(published_ids(), std::vector<std::string>{theme_source_key(dir("b"))});
+}
+
+TEST_F(ThemeRemovalTest, TheOtherDirectorysRecordReplacesTheRemovedOne) {
+    remove(dir("b"));
+    EXPECT_EQ(primary("Shared (p)"), "#shared-a");
+    EXPECT_EQ(app.active_theme, "Alpha (p)");
+    remove(dir("a"));
+    EXPECT_EQ(app.themes.count("Shared (p)"), 0u);
+    EXPECT_EQ(app.themes.size(), 1u);
+    EXPECT_TRUE(saved_dirs().isEmpty());
+    EXPECT_TRUE(published.back().empty());
+}
+
+TEST_F(ThemeRemovalTest, OtherListsUnknownIdsAndActionsChangeNothing) {
+    const size_t publications = published.size();
+    app.list_action_handler("otherList", theme_source_key(dir("a")), "remove");
+    app.list_action_handler("themeSources", "dir:/nowhere", "remove");
+    app.list_action_handler("themeSources", theme_source_key(dir("a")), "rename");
+    EXPECT_EQ(published.size(), publications);
+    EXPECT_EQ(service->sources().size(), 2u);
+    EXPECT_EQ(app.themes.count("Alpha (p)"), 1u);
+}
+
+TEST_F(ThemeSourcesTest, AddAsksForAFolderAndACancelledDialogChangesNothing) {
+    write_file(dir("picked") + "/p.json", theme_json("Picked", "#p"));
+    service = install_theme_sources(app);
+
+    on_next_modal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    app.list_action_handler("themeSources", "", "add");
+    EXPECT_TRUE(service->sources().empty());
+    EXPECT_EQ(published.size(), 1u);
+
+    const QString picked = dir("picked");
+    on_next_modal([picked](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Add Theme Directory");
+        EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
+        dialog->selectFile(picked);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    app.list_action_handler("themeSources", "", "add");
+    EXPECT_EQ(saved_dirs(), QStringList{picked});
+    EXPECT_EQ(app.themes.count("Picked (p)"), 1u);
+    EXPECT_EQ(published_ids(), std::vector<std::string>{theme_source_key(picked)});
+}
+
+}  // namespace
+}  // namespace Zintra

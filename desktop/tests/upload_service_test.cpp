@@ -1,0 +1,165 @@
+#include "desktop/upload_service.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileDialog>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "desktop/tests/qt_test_support.hpp"
+#include "desktop/tests/test_http_server.hpp"
+
+namespace Zintra {
+namespace {
+
+using testing::on_next_modal;
+using testing::TestHttpServer;
+using testing::wait_until;
+
+struct UploadProbe {
+    ZApp app;
+    std::vector<std::string> events;
+    std::optional<UploadResult> result;
+
+    UploadProbe() {
+        install_qt_uploader(app);
+        app.change_notification_hook = [this] { events.push_back("notify"); };
+    }
+
+    void upload(const std::string& method, const std::string& accept, const std::string& url,
+                const std::string& field) {
+        app.upload_hook(method, accept, url, {{"X-Token", "t1"}, {"X-Order", "2"}}, field,
+                        [this](const UploadResult& r) {
+                            result = r;
+                            events.push_back("callback");
+                        });
+    }
+};
+
+// Chooses the path in the next file dialog; `seen_filters` receives its filters.
+void choose_file(const QString& path, QStringList* seen_filters = nullptr) {
+    on_next_modal([path, seen_filters](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        if (seen_filters) {
+            *seen_filters = dialog->nameFilters();
+        }
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+void cancel_dialog() {
+    on_next_modal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+}
+
+TEST(UploadDialogFilter, FollowsTheKindsOfMediaTheAcceptTextNames) {
+    const std::vector<std::pair<std::string, QString>> cases = {
+        {"image/png", "Images (*.jpg *.jpeg *.png *.webp *.gif);;All files (*)"},
+        {"video/mp4", "Videos (*.mp4 *.webm *.mov);;All files (*)"},
+        {"image/png,video/mp4", "All files (*)"},
+        {"", "All files (*)"},
+        {"application/pdf", "All files (*)"},
+    };
+    for (const auto& [accept, filter] : cases) {
+        EXPECT_EQ(upload_dialog_filter(accept), filter) << accept;
+    }
+}
+
+TEST(UploadService, SendsTheChosenFileAsOneEscapedFormDataPart) {
+    QTemporaryDir dir;
+    // The file dialog reads a quote as list syntax, so the file name's escaping
+    // is checked on its own below.
+    const QString path = dir.path() + "/photo.png";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\x89PNG\r\n\x1a\nbytes");
+    }
+    TestHttpServer server(
+        [](const QByteArray&) { return TestHttpServer::answer(201, "Created", "done"); });
+    UploadProbe probe;
+    QStringList filters;
+    choose_file(path, &filters);
+    probe.upload("PUT", "image/png", server.url("/up").toStdString(), "fi\"eld\r\nX-Injected: 1");
+    const QNetworkReply* reply = testing::running_reply();
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(reply->request().transferTimeout(), 30000);
+    ASSERT_TRUE(wait_until([&] { return probe.events.size() == 2; }));
+
+    EXPECT_EQ(filters.join(";;"), upload_dialog_filter("image/png"));
+    EXPECT_FALSE(probe.result->cancelled);
+    EXPECT_EQ(probe.result->status, 201);
+    EXPECT_EQ(probe.result->body, "done");
+    EXPECT_EQ(probe.result->error, "");
+    EXPECT_EQ(probe.events, (std::vector<std::string>{"callback", "notify"}));
+
+    const QByteArray raw = server.requests().back();
+    EXPECT_TRUE(raw.startsWith("PUT /up HTTP/1.1\r\n"));
+    EXPECT_LT(raw.indexOf("X-Token: t1\r\n"), raw.indexOf("X-Order: 2\r\n"));
+    EXPECT_TRUE(raw.toLower().contains("content-type: multipart/form-data; boundary="));
+    EXPECT_TRUE(raw.toLower().contains(
+        "content-disposition: form-data; name=\"fi%22eld%0d%0ax-injected: 1\"; "
+        "filename=\"photo.png\"\r\n"));
+    EXPECT_FALSE(raw.contains("\nX-Injected"));
+    EXPECT_EQ(raw.count("image/png"), 1);
+    EXPECT_EQ(raw.count("form-data; name="), 1) << "exactly one part";
+    EXPECT_TRUE(raw.contains("\x89PNG\r\n\x1a\nbytes"));
+}
+
+TEST(UploadService, ACancelledChoiceIsReportedInsideTheCallWithoutNotification) {
+    UploadProbe probe;
+    cancel_dialog();
+    probe.upload("POST", "", "http://127.0.0.1:9/", "file");
+    ASSERT_TRUE(probe.result.has_value());
+    EXPECT_TRUE(probe.result->cancelled);
+    EXPECT_EQ(probe.result->status, 0);
+    testing::spin_for(50);
+    EXPECT_EQ(probe.events, (std::vector<std::string>{"callback"}));
+}
+
+TEST(UploadService, AFileThatCannotBeOpenedIsReportedInsideTheCall) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/gone.txt";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    UploadProbe probe;
+    // The file disappears between the choice and the read.
+    on_next_modal([path](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+        QFile::remove(path);
+    });
+    probe.upload("POST", "", "http://127.0.0.1:9/", "file");
+    ASSERT_TRUE(probe.result.has_value());
+    EXPECT_FALSE(probe.result->cancelled);
+    EXPECT_EQ(probe.result->status, 0);
+    EXPECT_EQ(probe.result->error, "Couldn't open the selected file.");
+    testing::spin_for(50);
+    EXPECT_EQ(probe.events, (std::vector<std::string>{"callback"}));
+}
+
+TEST(UploadService, RefusesUrlsThatAreNotHttpWithoutAskingForAFile) {
+    UploadProbe probe;
+    probe.upload("POST", "", "file:///tmp/target", "file");
+    EXPECT_TRUE(probe.events.empty());
+    ASSERT_TRUE(wait_until([&] { return probe.events.size() == 2; }));
+    EXPECT_FALSE(probe.result->cancelled);
+    EXPECT_EQ(probe.result->status, 0);
+    EXPECT_NE(probe.result->error, "");
+}
+
+TEST(UploadContentDisposition, NeverCarriesARawQuoteOrLineBreak) {
+    const QByteArray value = upload_content_disposition("a\"b\rc\nd", "x\"\r\n.txt");
+    EXPECT_EQ(value, "form-data; name=\"a%22b%0Dc%0Ad\"; filename=\"x%22%0D%0A.txt\"");
+}
+
+}  // namespace
+}  // namespace Zintra

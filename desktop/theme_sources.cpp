@@ -1,0 +1,168 @@
+#include "desktop/theme_sources.hpp"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStringList>
+
+namespace Zintra {
+
+namespace {
+
+const char* const directories_setting = "themes/directories";
+const char* const sources_list = "themeSources";
+
+}  // namespace
+
+std::string theme_source_key(const QString& path) {
+    return "dir:" + path.toStdString();
+}
+
+std::vector<std::string> load_theme_dir(ZApp& app, const QString& dir) {
+    std::vector<std::string> keys;
+    QDirIterator it(dir, {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        std::string key = app.add_theme(file.readAll().toStdString());
+        if (!key.empty()) {
+            keys.push_back(std::move(key));
+        }
+    }
+    return keys;
+}
+
+ThemeSources::ThemeSources(ZApp& app) : app_(app), builtin_(app.themes) {}
+
+void ThemeSources::add_theme_dir(const QString& path, bool transient) {
+    if (path.isEmpty()) {
+        return;
+    }
+    const std::string key = theme_source_key(path);
+    if (sources_.count(key) != 0) {
+        return;
+    }
+    Source source{path, load_theme_dir(app_, path), transient, {}};
+    for (const std::string& theme_key : source.theme_ids) {
+        const auto theme = app_.themes.find(theme_key);
+        if (theme != app_.themes.end()) {
+            source.records[theme_key] = theme->second;
+            owner_[theme_key] = key;
+        }
+    }
+    sources_.emplace(key, std::move(source));
+    if (!transient) {
+        save_theme_dirs();
+    }
+    publish_theme_sources();
+}
+
+void ThemeSources::save_theme_dirs() const {
+    QStringList paths;
+    for (const auto& [key, source] : sources_) {
+        if (!source.transient) {
+            paths << source.path;
+        }
+    }
+    QSettings().setValue(directories_setting, paths);
+}
+
+void ThemeSources::publish_theme_sources() const {
+    std::vector<ListEntry> entries;
+    for (const auto& [key, source] : sources_) {
+        QString label = QFileInfo(source.path).fileName();
+        if (label.isEmpty()) {
+            label = source.path;
+        }
+        entries.push_back(ListEntry{key, {{"label", label.toStdString()}}});
+    }
+    app_.set_list(sources_list, std::move(entries));
+}
+
+void ThemeSources::theme_source_action(const std::string& list, const std::string& id,
+                                       const std::string& action) {
+    if (list != sources_list) {
+        return;
+    }
+    if (action == "add") {
+        const QString dir = QFileDialog::getExistingDirectory(QApplication::activeModalWidget(),
+                                                              QStringLiteral("Add Theme Directory"),
+                                                              QString(), QFileDialog::ShowDirsOnly);
+        add_theme_dir(dir, false);
+    } else if (action == "remove") {
+        remove_source(id);
+    }
+}
+
+void ThemeSources::remove_source(const std::string& key) {
+    const auto it = sources_.find(key);
+    if (it == sources_.end()) {
+        return;
+    }
+    const Source removed = std::move(it->second);
+    sources_.erase(it);
+    for (const std::string& theme_key : removed.theme_ids) {
+        restore_or_remove_theme(theme_key, key);
+    }
+    save_theme_dirs();
+    publish_theme_sources();
+}
+
+// A key that another directory or the built-in themes also provide stays in the
+// store, with that provider's record in place of the removed one.
+void ThemeSources::restore_or_remove_theme(const std::string& theme_key,
+                                           const std::string& removed) {
+    const auto owner = owner_.find(theme_key);
+    if (owner == owner_.end() || owner->second != removed) {
+        return;  // the store holds another provider's record
+    }
+    const ThemeRecord* replacement = nullptr;
+    std::string new_owner;
+    for (auto it = sources_.rbegin(); it != sources_.rend() && !replacement; ++it) {
+        const auto record = it->second.records.find(theme_key);
+        if (record != it->second.records.end()) {
+            replacement = &record->second;
+            new_owner = it->first;
+        }
+    }
+    if (!replacement) {
+        const auto builtin = builtin_.find(theme_key);
+        if (builtin != builtin_.end()) {
+            replacement = &builtin->second;
+        }
+    }
+    if (!replacement) {
+        owner_.erase(owner);
+        app_.remove_theme(theme_key);
+        return;
+    }
+    owner->second = new_owner;
+    app_.themes[theme_key] = *replacement;
+    if (theme_key == app_.active_theme) {
+        app_.apply_theme(*replacement);
+    }
+}
+
+std::shared_ptr<ThemeSources> install_theme_sources(ZApp& app) {
+    auto service = std::make_shared<ThemeSources>(app);
+    const QStringList saved = QSettings().value(directories_setting).toStringList();
+    for (const QString& path : saved) {
+        service->add_theme_dir(path, false);
+    }
+    if (qEnvironmentVariableIsSet("ZINTRA_THEME_DIR")) {
+        service->add_theme_dir(QString::fromUtf8(qgetenv("ZINTRA_THEME_DIR")), true);
+    }
+    app.list_action_handler = [service](const std::string& list, const std::string& id,
+                                        const std::string& action) {
+        service->theme_source_action(list, id, action);
+    };
+    service->publish_theme_sources();
+    return service;
+}
+
+}  // namespace Zintra

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/zapp.hpp"
+
+namespace Zintra {
+
+// One user theme directory.
+struct Source {
+    QString path;                                // as it was added
+    std::vector<std::string> theme_ids;          // keys of its theme files, in load order
+    bool transient = false;                      // from ZINTRA_THEME_DIR: never saved
+    std::map<std::string, ThemeRecord> records;  // what it filed under each key
+};
+
+// "dir:" followed by the path.
+std::string theme_source_key(const QString& path);
+
+// Files every "*.json" below the directory (any depth, any letter case) into
+// the theme store and returns the keys that loaded, in load order.
+std::vector<std::string> load_theme_dir(ZApp& app, const QString& dir);
+
+// The user's theme directories: loaded into the store, saved under
+// "themes/directories", published as the list "themeSources", and managed by
+// that list's "add" and "remove" actions.
+class ThemeSources {
+public:
+    explicit ThemeSources(ZApp& app);
+
+    void add_theme_dir(const QString& path, bool transient);
+    void save_theme_dirs() const;
+    void publish_theme_sources() const;
+    void theme_source_action(const std::string& list, const std::string& id,
+                             const std::string& action);
+
+    const std::map<std::string, Source>& sources() const { return sources_; }
+
+private:
+    void remove_source(const std::string& key);
+    void restore_or_remove_theme(const std::string& theme_key, const std::string& removed);
+
+    ZApp& app_;
+    std::map<std::string, Source> sources_;  // by source key
+    // The themes that were in the store before any directory was loaded (the
+    // built-in ones), and which source's record each key currently holds.
+    std::map<std::string, ThemeRecord> builtin_;
+    std::map<std::string, std::string> owner_;
+};
+
+// Creates the service, loads the saved directories and ZINTRA_THEME_DIR,
+// installs the list-action handler and publishes "themeSources".
+std::shared_ptr<ThemeSources> install_theme_sources(ZApp& app);
+
+}  // namespace Zintra

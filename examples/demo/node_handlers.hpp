@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace Zintra {
+
+class ZApp;
+
+// Click handlers that show or hide one node by its path.
+std::function<void()> show_node_handler(ZApp& app, std::string path);
+std::function<void()> hide_node_handler(ZApp& app, std::string path);
+
+}  // namespace Zintra

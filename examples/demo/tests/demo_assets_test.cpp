@@ -1,0 +1,197 @@
+// The demo wired into an application object that loaded the real style
+// sources, themes and icons, driven through real render passes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/zapp.hpp"
+#include "examples/demo/demo_window.hpp"
+#include "examples/demo/tests/fake_services.hpp"
+#include "style/log.hpp"
+
+namespace Zintra {
+namespace {
+
+const std::string source_root = ZINTRA_SOURCE_DIR;
+
+std::vector<std::string>& console_lines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void record_console_line(const std::string& line) {
+    console_lines().push_back(line);
+}
+
+const RenderNode* find_node(const RenderNode& node, const std::string& path) {
+    if (node.path == path) {
+        return &node;
+    }
+    for (const RenderNode& child : node.children) {
+        if (path.compare(0, child.path.size(), child.path) == 0) {
+            if (const RenderNode* found = find_node(child, path)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void collect_icon_sources(const RenderNode& node, std::vector<std::string>& sources) {
+    if (node.kind == static_cast<int>(NodeKind::Icon)) {
+        sources.push_back(node.props.source);
+    }
+    for (const RenderNode& child : node.children) {
+        collect_icon_sources(child, sources);
+    }
+}
+
+class DemoAssets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        console_lines().clear();
+        Plexil::log_hook = record_console_line;
+        app.app_version = "3.0.1";
+        app.settings["update.manifest_url"] = "https://downloads.zintra.example/manifest.json";
+        services.install(app);
+        ASSERT_TRUE(app.load_styles_and_themes(source_root + "/themes", source_root + "/styles",
+                                               "Dark (plindorllc)",
+                                               {source_root + "/examples/demo/styles"}));
+        build_demo_app(app);
+    }
+    void TearDown() override { Plexil::log_hook = nullptr; }
+
+    RenderNode render() {
+        app.update();
+        return *app.previous_tree;
+    }
+
+    ZApp app;
+    FakeServices services;
+};
+
+TEST_F(DemoAssets, StyleSourcesLoadWithoutAConsoleLine) {
+    EXPECT_EQ(console_lines(), std::vector<std::string>{});
+    EXPECT_EQ(app.active_theme, "Dark (plindorllc)");
+    EXPECT_TRUE(app.themes.count("Light (plindorllc)"));
+}
+
+TEST_F(DemoAssets, EveryClickablePathTheDemoWiresIsAButtonOrCheckBox) {
+    // Show everything the demo hides at start, so every wired path is built.
+    app.hidden_nodes.clear();
+    const RenderNode tree = render();
+    ASSERT_FALSE(app.click_handlers.empty());
+    for (const auto& [path, handler] : app.click_handlers) {
+        const RenderNode* node = find_node(tree, path);
+        ASSERT_NE(node, nullptr) << path;
+        EXPECT_TRUE(node->kind == static_cast<int>(NodeKind::Button) ||
+                    node->kind == static_cast<int>(NodeKind::CheckBox))
+            << path << " has kind " << node->kind;
+    }
+    for (const std::string path :
+         {"App/Demo Window/App Pane/Welcome/Toggle", "App/Update Dialog/Body/Status",
+          "App/Demo Window/Settings Menu/App Settings/Version Section/Current Version",
+          "App/Theme Directories Dialog/Body/Source List",
+          "App/Theme Directories Dialog/Body/Empty State"}) {
+        EXPECT_NE(find_node(tree, path), nullptr) << path;
+    }
+    EXPECT_EQ(find_node(tree, "App/Demo Window/App Pane/Welcome/Toggle")->kind,
+              static_cast<int>(NodeKind::CheckBox));
+}
+
+TEST_F(DemoAssets, WindowControlsAndListActionsCarryTheirIntents) {
+    app.hidden_nodes.clear();
+    const RenderNode tree = render();
+    const std::string controls = "App/Demo Window/Titlebar/Window Controls/";
+    EXPECT_EQ(find_node(tree, "App/Demo Window/Titlebar")->props.intent, "window:drag");
+    EXPECT_EQ(find_node(tree, "App/Demo Window")->props.intent, "window:resize");
+    EXPECT_EQ(find_node(tree, controls + "Minimize Button")->props.intent, "window:minimize");
+    EXPECT_EQ(find_node(tree, controls + "Maximize Button")->props.intent, "window:maximize");
+    EXPECT_EQ(find_node(tree, controls + "Close Button")->props.intent, "window:close");
+
+    const std::string add = "App/Theme Directories Dialog/Body/Footer/Add Directory Button";
+    ASSERT_TRUE(app.list_actions.count(add));
+    EXPECT_EQ(app.list_actions[add].list, "themeSources");
+    EXPECT_EQ(app.list_actions[add].action, "add");
+}
+
+TEST_F(DemoAssets, TitleBarTabsShowAndHideTheirPanesInTheNextPass) {
+    const std::string window = "App/Demo Window";
+    RenderNode tree = render();
+    EXPECT_NE(find_node(tree, window + "/App Pane"), nullptr);
+    EXPECT_EQ(find_node(tree, window + "/Settings Menu"), nullptr);
+    EXPECT_EQ(find_node(tree, "App/Update Dialog"), nullptr);
+    EXPECT_EQ(find_node(tree, "App/Theme Directories Dialog"), nullptr);
+
+    app.dispatch_event(window + "/Titlebar/Right Tabs/Settings Tab", "click");
+    tree = render();
+    EXPECT_EQ(find_node(tree, window + "/App Pane"), nullptr);
+    ASSERT_NE(find_node(tree, window + "/Settings Menu"), nullptr);
+    EXPECT_NE(find_node(tree, window + "/Settings Menu/App Settings"), nullptr);
+    EXPECT_EQ(find_node(tree, window + "/Settings Menu/Appearance Settings"), nullptr);
+
+    app.dispatch_event(window + "/Settings Menu/Sidebar/Appearance Tab", "click");
+    tree = render();
+    const RenderNode* themes =
+        find_node(tree, window + "/Settings Menu/Appearance Settings/Theme List");
+    ASSERT_NE(themes, nullptr);
+    ASSERT_EQ(themes->children.size(), 2u);
+    EXPECT_EQ(themes->children[0].name, "Dark (plindorllc)");
+    EXPECT_EQ(themes->children[0].props.border_width, 3);
+    EXPECT_EQ(themes->children[1].props.border_width, 1);
+}
+
+TEST_F(DemoAssets, AThemeClickRecoloursTheWindowWithUpdatesOnly) {
+    app.dispatch_event("App/Demo Window/Titlebar/Right Tabs/Settings Tab", "click");
+    app.dispatch_event("App/Demo Window/Settings Menu/Sidebar/Appearance Tab", "click");
+    render();
+    app.dispatch_event(
+        "App/Demo Window/Settings Menu/Appearance Settings/Theme List/Light (plindorllc)", "click");
+    EXPECT_EQ(app.active_theme, "Light (plindorllc)");
+    const auto ops = app.update();
+    ASSERT_FALSE(ops.empty());
+    for (const UpdateOp& op : ops) {
+        EXPECT_EQ(op.kind, static_cast<int>(UpdateKind::Update)) << op.path;
+    }
+    const RenderNode* title = find_node(*app.previous_tree, "App/Demo Window/Titlebar/Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->props.text_color, "#1f2328");
+}
+
+TEST_F(DemoAssets, ThemeSourcesSwitchTheSourceListAndTheEmptyState) {
+    const std::string body = "App/Theme Directories Dialog/Body";
+    app.dispatch_event(
+        "App/Demo Window/Settings Menu/Appearance Settings/Theme Bar/"
+        "Manage Theme Directories Button",
+        "click");
+    RenderNode tree = render();
+    EXPECT_NE(find_node(tree, body + "/Empty State"), nullptr);
+    EXPECT_EQ(find_node(tree, body + "/Source List"), nullptr);
+
+    app.set_list("themeSources", {ListEntry{"dir:/home/ada/themes", {{"label", "themes"}}},
+                                  ListEntry{"dir:/opt/themes", {{"label", "themes"}}}});
+    tree = render();
+    EXPECT_EQ(find_node(tree, body + "/Empty State"), nullptr);
+    const RenderNode* list = find_node(tree, body + "/Source List");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->children.size(), 3u);  // item, separator, item
+    const std::string remove = list->children[0].path + "/Remove Button";
+    ASSERT_TRUE(app.list_actions.count(remove));
+    EXPECT_EQ(app.list_actions[remove].id, "dir:/home/ada/themes");
+    EXPECT_EQ(app.list_actions[remove].action, "remove");
+}
+
+TEST_F(DemoAssets, EveryIconTheStylesNameExists) {
+    app.hidden_nodes.clear();
+    std::vector<std::string> sources;
+    collect_icon_sources(render(), sources);
+    ASSERT_FALSE(sources.empty());
+    for (const std::string& source : sources) {
+        EXPECT_TRUE(std::filesystem::exists(source_root + "/icons/" + source + ".svg")) << source;
+    }
+}
+
+}  // namespace
+}  // namespace Zintra

@@ -1,0 +1,38 @@
+#include "style/notifier.hpp"
+
+#include <utility>
+#include <vector>
+
+namespace Plexil {
+
+int Notifier::connect(Callback callback) {
+    const int id = next_id_++;
+    callbacks_.emplace(id, std::move(callback));
+    return id;
+}
+
+void Notifier::disconnect(int id) {
+    callbacks_.erase(id);
+}
+
+void Notifier::notify() {
+    // Callbacks may connect or disconnect while we run, so walk a copy of the ids
+    // and call a copy of each callback still registered.
+    std::vector<int> ids;
+    ids.reserve(callbacks_.size());
+    for (const auto& entry : callbacks_) {
+        ids.push_back(entry.first);
+    }
+    for (int id : ids) {
+        auto found = callbacks_.find(id);
+        if (found == callbacks_.end()) {
+            continue;
+        }
+        Callback callback = found->second;
+        if (callback) {
+            callback();
+        }
+    }
+}
+
+}  // namespace Plexil
