@@ -1,8 +1,10 @@
 #include "app/style_resolution.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
+#include <map>
 #include <string_view>
 #include <type_traits>
 #include <variant>
@@ -18,46 +20,36 @@ using Plexil::PAttribute;
 using Plexil::PLayer;
 using States = std::vector<std::string>;
 
-const double* number_of(const PLayer* layer, const char* key, const States& states) {
-    const PAttribute* attribute = layer->attribute(key);
-    return attribute ? attribute->get_number(states) : nullptr;
-}
-
-double read_number(const PLayer* layer, const char* key, const States& states) {
-    const double* number = number_of(layer, key, states);
+// Readers of one attribute, which may be absent (null).
+double read_number(const PAttribute* attribute, const States& states) {
+    const double* number = attribute ? attribute->get_number(states) : nullptr;
     return number ? *number : 0;
 }
 
-std::string read_text(const PLayer* layer, const char* key, const States& states) {
-    const PAttribute* attribute = layer->attribute(key);
+std::string read_text(const PAttribute* attribute, const States& states) {
     const std::string* text = attribute ? attribute->get_string(states) : nullptr;
     return text ? *text : std::string();
 }
 
 // Only a number decides a flag (a NaN counts as set); a boolean or a text keeps the default.
-void read_flag(const PLayer* layer, const char* key, const States& states, bool& field) {
-    if (const double* number = number_of(layer, key, states)) {
+void read_flag(const PAttribute* attribute, const States& states, bool& field) {
+    if (const double* number = attribute ? attribute->get_number(states) : nullptr) {
         field = *number != 0;
     }
 }
 
 // An absent attribute keeps the default; a present one that gives no number reads 0.
-void read_number_with_default(const PLayer* layer, const char* key, const States& states,
-                              double& field) {
-    if (const PAttribute* attribute = layer->attribute(key)) {
-        const double* number = attribute->get_number(states);
-        field = number ? *number : 0;
+void read_number_with_default(const PAttribute* attribute, const States& states, double& field) {
+    if (attribute) {
+        field = read_number(attribute, states);
     }
 }
 
 // "Text Color" is the one text that keeps its default unless the attribute gives a text; for
 // the others "" is both the default and the fallback.
-void read_text_with_default(const PLayer* layer, const char* key, const States& states,
-                            std::string& field) {
-    if (const PAttribute* attribute = layer->attribute(key)) {
-        if (const std::string* text = attribute->get_string(states)) {
-            field = *text;
-        }
+void read_text_with_default(const PAttribute* attribute, const States& states, std::string& field) {
+    if (const std::string* text = attribute ? attribute->get_string(states) : nullptr) {
+        field = *text;
     }
 }
 
@@ -123,6 +115,27 @@ const PropertyKey kPropertyKeys[] = {
     {"Overlay", &RenderProps::overlay},
     {"Bind", &RenderProps::bind},
 };
+
+// The attribute of each key of kPropertyKeys, by one walk over the layer object's children
+// instead of one look-up per key; of equal names the later child wins, as in PLayer::attribute.
+std::array<const PAttribute*, std::size(kPropertyKeys)> property_attributes(const PLayer* layer) {
+    static const std::map<std::string_view, std::size_t> index = [] {
+        std::map<std::string_view, std::size_t> keys;
+        for (std::size_t i = 0; i < std::size(kPropertyKeys); ++i) {
+            keys.emplace(kPropertyKeys[i].key, i);
+        }
+        return keys;
+    }();
+    std::array<const PAttribute*, std::size(kPropertyKeys)> found{};
+    for (const auto& child : layer->children()) {
+        if (auto* attribute = dynamic_cast<const PAttribute*>(child.get())) {
+            if (auto it = index.find(attribute->name()); it != index.end()) {
+                found[it->second] = attribute;
+            }
+        }
+    }
+    return found;
+}
 
 // Sizes that the state "Mobile" scales, each by the factor of its class.
 enum class ScaleClass { Font, Size, Other };
@@ -197,24 +210,28 @@ RenderProps resolve_style(const PLayer* layer, const States& states) {
     resolve_fill(layer, states, p.fill, p.fill_is_gradient);
     if (const PLayer* border = border_of(layer)) {
         resolve_fill(border, states, p.border_fill, p.border_is_gradient);
-        p.border_width = read_number(border, "Thickness", states);
+        p.border_width = read_number(border->attribute("Thickness"), states);
     }
-    for (const PropertyKey& entry : kPropertyKeys) {
+    const std::array<const PAttribute*, std::size(kPropertyKeys)> found =
+        property_attributes(layer);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const PropertyKey& entry = kPropertyKeys[i];
+        const PAttribute* attribute = found[i];
         std::visit(
             [&](auto field) {
                 using Field = std::remove_reference_t<decltype(p.*field)>;
                 if constexpr (std::is_same_v<Field, bool>) {
-                    read_flag(layer, entry.key, states, p.*field);
+                    read_flag(attribute, states, p.*field);
                 } else if constexpr (std::is_same_v<Field, double>) {
                     if (entry.keeps_default) {
-                        read_number_with_default(layer, entry.key, states, p.*field);
+                        read_number_with_default(attribute, states, p.*field);
                     } else {
-                        p.*field = read_number(layer, entry.key, states);
+                        p.*field = read_number(attribute, states);
                     }
                 } else if (entry.keeps_default) {
-                    read_text_with_default(layer, entry.key, states, p.*field);
+                    read_text_with_default(attribute, states, p.*field);
                 } else {
-                    p.*field = read_text(layer, entry.key, states);
+                    p.*field = read_text(attribute, states);
                 }
             },
             entry.field);
@@ -233,8 +250,10 @@ void resolve_fill(const PLayer* layer, const States& states, std::string& out_fi
     const std::string* start_color = start ? start->get_string(states) : nullptr;
     const std::string* end_color = end ? end->get_string(states) : nullptr;
     if (start_color && end_color) {
-        out_fill = format_decimal(read_number(layer, "Fill.Start", states)) + ":" + *start_color +
-                   "," + format_decimal(read_number(layer, "Fill.End", states)) + ":" + *end_color;
+        out_fill = format_decimal(read_number(layer->attribute("Fill.Start"), states)) + ":" +
+                   *start_color + "," +
+                   format_decimal(read_number(layer->attribute("Fill.End"), states)) + ":" +
+                   *end_color;
         out_is_gradient = true;
         return;
     }

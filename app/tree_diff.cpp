@@ -101,9 +101,22 @@ void plan_node(const RenderNode& old_node, const RenderNode& new_node, const std
     plan_children(old_node, new_node, plan);
 }
 
+bool same_names(const std::vector<RenderNode>& a, const std::vector<RenderNode>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const RenderNode& x, const RenderNode& y) { return x.name == y.name; });
+}
+
 void plan_children(const RenderNode& old_node, const RenderNode& new_node, Plan& plan) {
     const std::vector<RenderNode>& old_children = old_node.children;
     const std::vector<RenderNode>& new_children = new_node.children;
+
+    // The common pass keeps every child name in place: pair them by position.
+    if (same_names(old_children, new_children)) {
+        for (std::size_t i = 0; i < new_children.size(); ++i) {
+            plan_node(old_children[i], new_children[i], new_node.path, static_cast<int>(i), plan);
+        }
+        return;
+    }
 
     // Of several old children with one name the last is the one compared.
     std::map<std::string_view, std::size_t> old_by_name;

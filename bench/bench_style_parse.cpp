@@ -42,18 +42,20 @@ std::string json_source() {
     std::string text;
     for (int i = 0; text.size() < target_size; ++i) {
         const std::string n = std::to_string(i);
-        cards.push_back({{"name", "Card " + n},
-                         {"base", "Zintra/Card"},
-                         {"fill", {{"value", "#1e1e2a"}, {"Hover", "Theme/Primary"}, {"Pressed", "#ff3d7eff"}}},
-                         {"text_color", "Theme/Foreground"},
-                         {"corner_radii", {{"top_left", 8}, {"top_right", 8}, {"bottom_left", 8}, {"bottom_right", 8}}},
-                         {"padding", 12.5},
-                         {"title",
-                          {{"base", "Text"},
-                           {"text", "Card number " + n + " \"quoted\""},
-                           {"font", {{"size", 14}}},
-                           {"visible", true}}},
-                         {"states", {{"Narrow:Selected", {{"fill", "#333"}, {"opacity", 0.75}}}}}});
+        cards.push_back(
+            {{"name", "Card " + n},
+             {"base", "Zintra/Card"},
+             {"fill", {{"value", "#1e1e2a"}, {"Hover", "Theme/Primary"}, {"Pressed", "#ff3d7eff"}}},
+             {"text_color", "Theme/Foreground"},
+             {"corner_radii",
+              {{"top_left", 8}, {"top_right", 8}, {"bottom_left", 8}, {"bottom_right", 8}}},
+             {"padding", 12.5},
+             {"title",
+              {{"base", "Text"},
+               {"text", "Card number " + n + " \"quoted\""},
+               {"font", {{"size", 14}}},
+               {"visible", true}}},
+             {"states", {{"Narrow:Selected", {{"fill", "#333"}, {"opacity", 0.75}}}}}});
         if (i % 64 == 0) {
             text = nlohmann::json{{"cards", cards}}.dump(4);
         }

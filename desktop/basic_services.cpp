@@ -13,6 +13,10 @@ void qt_open_url(const std::string& url) {
 }
 
 void qt_set_clipboard_text(const std::string& text) {
+    // Without a GUI application object there is no clipboard to reach.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        return;
+    }
     if (QClipboard* clipboard = QGuiApplication::clipboard()) {
         clipboard->setText(QString::fromStdString(text), QClipboard::Clipboard);
     }

@@ -21,9 +21,11 @@ Notifier& notifier_of(PAttribute& attribute, Change change) {
 // dependents taken before its notifications, skipping those detached meanwhile.
 // Iterative, so a long chain of links cannot exhaust the stack; an attribute is
 // notified once, so a ring of targets set by hand cannot make the walk endless.
+// With no callback anywhere the walk would reach nobody, and tearing down a long
+// chain of links would cost N^2 for nothing.
 void notify_change(PAttribute& origin, Change change) {
     notifier_of(origin, change).notify();
-    if (origin.dependents().empty()) {
+    if (!Notifier::anyone_listening() || origin.dependents().empty()) {
         return;
     }
     struct Frame {

@@ -6,13 +6,21 @@ namespace Plexil {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_letter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
-bool is_hex_digit(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool is_hex_digit(char c) {
+    return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
-bool is_name_byte(char c) { return is_letter(c) || is_digit(c) || c == '-' || c == '_'; }
+bool is_name_byte(char c) {
+    return is_letter(c) || is_digit(c) || c == '-' || c == '_';
+}
 
 }  // namespace
 
@@ -32,7 +40,9 @@ void Lexer::emit(TokenKind kind) {
     tokens_.push_back(Token{source_.substr(token_start_, pos_ - token_start_), kind, line_});
 }
 
-char Lexer::advance() { return source_[pos_++]; }
+char Lexer::advance() {
+    return source_[pos_++];
+}
 
 bool Lexer::match(char expected) {
     if (at_end() || source_[pos_] != expected) {

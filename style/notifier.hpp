@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 
@@ -12,6 +13,11 @@ class Notifier {
 public:
     using Callback = std::function<void()>;
 
+    Notifier() = default;
+    ~Notifier();
+    Notifier(const Notifier&) = delete;
+    Notifier& operator=(const Notifier&) = delete;
+
     // Registers a callback and returns its id, for disconnect.
     int connect(Callback callback);
     void disconnect(int id);
@@ -19,7 +25,14 @@ public:
 
     bool empty() const { return callbacks_.empty(); }
 
+    // Whether any notifier of the process has a callback. Walks that only
+    // deliver notifications (along the attributes linked to a changed one) are
+    // skipped while nobody listens.
+    static bool anyone_listening() { return connected_ != 0; }
+
 private:
+    static inline std::size_t connected_ = 0;
+
     int next_id_ = 0;
     std::map<int, Callback> callbacks_;
 };

@@ -87,7 +87,9 @@ const Token& Parser::peek(std::size_t offset) const {
     return tokens_[pos_ + offset];
 }
 
-bool Parser::peek_is(TokenKind kind, std::size_t offset) const { return peek(offset).kind == kind; }
+bool Parser::peek_is(TokenKind kind, std::size_t offset) const {
+    return peek(offset).kind == kind;
+}
 
 const Token& Parser::advance() {
     const Token& current = tokens_[pos_];
@@ -273,7 +275,8 @@ Expression Parser::parse_expression() {
         case TokenKind::Color:
             return Literal{parse_color()};
         default:
-            add_error(peek().line, "Found " + describe_token(peek()) + " where expression was expected.");
+            add_error(peek().line,
+                      "Found " + describe_token(peek()) + " where expression was expected.");
             return Expression{};
     }
 }
@@ -282,13 +285,14 @@ double Parser::parse_number() {
     const Token& token = advance();
     const std::string_view text = token.text;
     double value = 0.0;
-    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                               std::chars_format::general);
+    const auto [end, status] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (status == std::errc::result_out_of_range) {
         // Many zeros after the point only lose precision down to zero; only a
         // magnitude beyond the double range is an error.
         if (!integer_part_is_zero(text)) {
-            add_error(token.line, "Found `" + token.text + "`; this number is too large to represent.");
+            add_error(token.line,
+                      "Found `" + token.text + "`; this number is too large to represent.");
             return 0.0;
         }
         return text.starts_with('-') ? -0.0 : 0.0;

@@ -65,6 +65,9 @@ private:
     std::string reference_segment_text(const Segment& segment);
     std::vector<std::string> traversal_texts(const std::vector<Segment>& traversal);
     void add_unexpected(const std::string& expectation);
+    // A path with neither a name nor a group starts nothing: reports it and
+    // drops the line.
+    bool skip_nameless(const DeclPath& path);
 
     std::vector<Token> tokens_;
     std::uint64_t pos_ = 0;

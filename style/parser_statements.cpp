@@ -1,16 +1,20 @@
-#include "style/parser.hpp"
-
 #include <string>
 #include <utility>
 #include <variant>
+
+#include "style/parser.hpp"
 
 namespace Plexil {
 
 namespace {
 
-bool has_name(const DeclPath& path) { return !path.name.words.empty(); }
+bool has_name(const DeclPath& path) {
+    return !path.name.words.empty();
+}
 
-bool has_group(const DeclPath& path) { return !path.group.words.empty(); }
+bool has_group(const DeclPath& path) {
+    return !path.group.words.empty();
+}
 
 // The literal none, which the expression rule yields when no value could be read.
 bool is_none(const Expression& value) {
@@ -46,21 +50,28 @@ void Parser::parse_statement(LayerDecl& layer) {
         return;
     }
     DeclPath path = parse_decl_path();
-    if (has_name(path)) {
-        if (peek_is(TokenKind::Colon) && !peek_is(TokenKind::LineEnd, 1)) {
-            layer.attributes.push_back(parse_attribute(std::move(path)));
-        } else {
-            layer.definitions.push_back(parse_layer(std::move(path)));
-        }
-    } else if (!has_group(path)) {
-        add_error(peek().line, "Expected a name.");
-        skip_line();
-    } else {
+    if (skip_nameless(path)) {
+        return;
+    }
+    if (!has_name(path)) {
         GroupSet group_set;
         group_set.path = std::move(path);
         group_set.attributes = parse_group_set();
         layer.group_sets.push_back(std::move(group_set));
+    } else if (peek_is(TokenKind::Colon) && !peek_is(TokenKind::LineEnd, 1)) {
+        layer.attributes.push_back(parse_attribute(std::move(path)));
+    } else {
+        layer.definitions.push_back(parse_layer(std::move(path)));
     }
+}
+
+bool Parser::skip_nameless(const DeclPath& path) {
+    if (has_name(path) || has_group(path)) {
+        return false;
+    }
+    add_error(peek().line, "Expected a name.");
+    skip_line();
+    return true;
 }
 
 LayerDecl Parser::parse_layer(DeclPath path) {
@@ -209,16 +220,17 @@ void Parser::parse_group_set_item(std::vector<AttributeDecl>& members) {
 
 void Parser::parse_state_set_item(StateSet& state_set) {
     DeclPath path = parse_decl_path();
+    if (skip_nameless(path)) {
+        return;
+    }
     if (has_name(path)) {
         AttributeDecl attribute = parse_attribute(std::move(path));
         if (attribute.states.empty()) {
             state_set.attributes.push_back(std::move(attribute));
         } else {
-            add_error(attribute.path.name.line, "Found invalid inline state in state-set attribute.");
+            add_error(attribute.path.name.line,
+                      "Found invalid inline state in state-set attribute.");
         }
-    } else if (!has_group(path)) {
-        add_error(peek().line, "Expected a name.");
-        skip_line();
     } else {
         GroupSet group_set;
         group_set.path = std::move(path);

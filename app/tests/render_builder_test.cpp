@@ -142,7 +142,7 @@ TEST_F(BuildTest, VisibilityAndHiddenPaths) {
 }
 
 TEST_F(BuildTest, BindIsDecidedOnTheWholeValue) {
-    PLayer* list = make_list("items;Field:title");
+    make_list("items;Field:title");
     PLayer* themes = add_layer(*app_layer, "Themes");
     set_attr(*themes, "Bind", std::string(" ThemeList"));
     add_layer(*themes, "Swatch", "Box");
@@ -157,7 +157,6 @@ TEST_F(BuildTest, BindIsDecidedOnTheWholeValue) {
     app.lists["items;Field:title"] = {entry("x", {{"title", "X"}})};
     tree = build();
     EXPECT_EQ(child_names(find_node(tree, "App/List")), (std::vector<std::string>{"x"}));
-    (void)list;
 }
 
 TEST_F(BuildTest, StateTagsAddStatesFromSetFields) {

@@ -27,7 +27,7 @@ UpdateDialogPaths update_dialog_paths(const std::string& root);
 struct UpdatePrompt {
     ZApp* app;
     std::shared_ptr<UpdateResult> result;  // the last outcome of any check
-    std::shared_ptr<UpdateResult> offer;   // the outcome the dialog shows
+    std::shared_ptr<UpdateResult> offer;   // the outcome shown, web addresses only
     UpdateDialogPaths paths;
     void show() const;
 };

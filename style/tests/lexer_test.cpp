@@ -9,10 +9,10 @@
 namespace Plexil {
 namespace {
 
-using Testing::lex;
-using Testing::messages;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using Testing::lex;
+using Testing::messages;
 
 struct Tok {
     TokenKind kind;
@@ -160,13 +160,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {End, ""},
                  {Eof, ""}},
                 {}},
-        LexCase{"ColourDigitCounts",
-                "# #12 #12345 #0123456789",
-                {{Err, "#"}, {Err, "#12"}, {Err, "#12345"}, {Err, "#0123456789"}, {End, ""}, {Eof, ""}},
-                {"Found `#` with 0 hex digits; expected 3, 4, 6, or 8 for a color: #",
-                 "Found `#` with 2 hex digits; expected 3, 4, 6, or 8 for a color: #12",
-                 "Found `#` with 5 hex digits; expected 3, 4, 6, or 8 for a color: #12345",
-                 "Found `#` with 10 hex digits; expected 3, 4, 6, or 8 for a color: #0123456789"}},
+        LexCase{
+            "ColourDigitCounts",
+            "# #12 #12345 #0123456789",
+            {{Err, "#"}, {Err, "#12"}, {Err, "#12345"}, {Err, "#0123456789"}, {End, ""}, {Eof, ""}},
+            {"Found `#` with 0 hex digits; expected 3, 4, 6, or 8 for a color: #",
+             "Found `#` with 2 hex digits; expected 3, 4, 6, or 8 for a color: #12",
+             "Found `#` with 5 hex digits; expected 3, 4, 6, or 8 for a color: #12345",
+             "Found `#` with 10 hex digits; expected 3, 4, 6, or 8 for a color: #0123456789"}},
         LexCase{"ColourStopsAtNonHexByte",
                 "#12g",
                 {{Err, "#12"}, {Id, "g"}, {End, ""}, {Eof, ""}},
@@ -290,17 +291,17 @@ TEST(Lexer, LinesOfTokensAndDiagnostics) {
 TEST(Lexer, NulBytesAreQuotedWhole) {
     const std::string source("A\0B \"x\0", 7);
     const Testing::Lexed lexed = lex(source);
-    EXPECT_EQ(kinds_and_texts(lexed.tokens),
-              (std::vector<Tok>{{Id, "A"},
-                                {Err, std::string(1, '\0')},
-                                {Id, "B"},
-                                {Err, "\"x"},
-                                {Err, std::string(1, '\0')},
-                                {End, ""},
-                                {Eof, ""}}));
+    EXPECT_EQ(kinds_and_texts(lexed.tokens), (std::vector<Tok>{{Id, "A"},
+                                                               {Err, std::string(1, '\0')},
+                                                               {Id, "B"},
+                                                               {Err, "\"x"},
+                                                               {Err, std::string(1, '\0')},
+                                                               {End, ""},
+                                                               {Eof, ""}}));
     const std::string nul_message = std::string("Found unexpected character '") + '\0' + "'";
-    EXPECT_EQ(messages(lexed.diagnostics),
-              (std::vector<std::string>{nul_message, "Found non-terminated string: \"x", nul_message}));
+    EXPECT_EQ(
+        messages(lexed.diagnostics),
+        (std::vector<std::string>{nul_message, "Found non-terminated string: \"x", nul_message}));
 }
 
 }  // namespace

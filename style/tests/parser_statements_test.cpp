@@ -9,10 +9,10 @@
 namespace Plexil {
 namespace {
 
-using Testing::parse;
-using Testing::plain_words;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using Testing::parse;
+using Testing::plain_words;
 
 Segment segment(std::vector<std::vector<std::string>> words, std::uint64_t line) {
     return Segment{std::move(words), line};
@@ -24,7 +24,9 @@ DeclPath named(std::vector<std::string> words, std::uint64_t line) {
     return path;
 }
 
-Expression literal(Literal value) { return Expression{std::move(value)}; }
+Expression literal(Literal value) {
+    return Expression{std::move(value)};
+}
 
 TEST(ParseFile, CommentsOnlyGiveAnEmptyFile) {
     const Testing::Parsed parsed = parse("// a\n\n   // b\n");
@@ -47,9 +49,10 @@ TEST(ParseFile, WorkedExample) {
     LayerDecl button;
     button.path = named({"Button"}, 1);
     button.base = Reference{{}, "", "Box"};
-    button.attributes.push_back(AttributeDecl{
-        named({"Fill"}, 2), literal(Color{255, 255, 255, 255}),
-        {StateDecl{{"Hover"}, Reference{{"Theme"}, "", "Primary"}}}});
+    button.attributes.push_back(
+        AttributeDecl{named({"Fill"}, 2),
+                      literal(Color{255, 255, 255, 255}),
+                      {StateDecl{{"Hover"}, Reference{{"Theme"}, "", "Primary"}}}});
     GroupSet corners;
     corners.path.group = segment(plain_words({"Corner", "Radii"}), 3);
     corners.path.name = segment({}, 3);
@@ -60,7 +63,8 @@ TEST(ParseFile, WorkedExample) {
     button.group_sets.push_back(corners);
     StateSet pressed;
     pressed.states = {"Pressed"};
-    pressed.attributes.push_back(AttributeDecl{named({"Fill"}, 6), literal(Color{255, 221, 221, 221}), {}});
+    pressed.attributes.push_back(
+        AttributeDecl{named({"Fill"}, 6), literal(Color{255, 221, 221, 221}), {}});
     button.state_sets.push_back(pressed);
 
     LayerDecl expected;
@@ -102,8 +106,9 @@ TEST(ParseFile, LayerForms) {
     EXPECT_EQ(tree.definitions[2].path, named({"Empty"}, 6));
     EXPECT_EQ(tree.definitions[2].attributes.size(), 0u);
     EXPECT_EQ(tree.attributes.size(), 1u);
-    EXPECT_THAT(parsed.diagnostics,
-                ElementsAre(Diagnostic{6, "Found unexpected line end; expected indented attributes."}));
+    EXPECT_THAT(
+        parsed.diagnostics,
+        ElementsAre(Diagnostic{6, "Found unexpected line end; expected indented attributes."}));
 }
 
 TEST(ParseFile, StateSetsAndGroupSets) {
@@ -199,16 +204,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "Fill: 1\n  @Hover: 2 3\n",
                      {{2, "Found unexpected `3`; expected a line end after indented state."},
                       {2, "Found unexpected `3`; expected dedent to close block of states."}}},
-        RecoveryCase{"GroupMemberWithoutName",
-                     "G.\n  : 1\n",
-                     {{2, "Expected an attribute name."}}},
-        RecoveryCase{"BareNameInStateSet",
-                     "@Hover:\n  Fill\n  @Focus: 1\n",
-                     {{2, "Found unexpected line end; expected a colon `:` after attribute declaration."},
-                      {3, "Expected a name."}}},
-        RecoveryCase{"ErrorTokenAtStatementStart",
-                     "! x\nA: 1\n",
-                     {{1, "Expected a name."}}}),
+        RecoveryCase{"GroupMemberWithoutName", "G.\n  : 1\n", {{2, "Expected an attribute name."}}},
+        RecoveryCase{
+            "BareNameInStateSet",
+            "@Hover:\n  Fill\n  @Focus: 1\n",
+            {{2, "Found unexpected line end; expected a colon `:` after attribute declaration."},
+             {3, "Expected a name."}}},
+        RecoveryCase{"ErrorTokenAtStatementStart", "! x\nA: 1\n", {{1, "Expected a name."}}}),
     [](const ::testing::TestParamInfo<RecoveryCase>& info) { return info.param.name; });
 
 TEST(ParseBlock, ProgressGuardAndMissingDedent) {
@@ -221,8 +223,10 @@ TEST(ParseBlock, ProgressGuardAndMissingDedent) {
         parser.diagnostics(),
         ElementsAre(
             Diagnostic{2, "Expected a name."},
-            Diagnostic{2, "Failed to progress parsing layer definition; proceeding unconditionally."},
-            Diagnostic{2, "Found unexpected end of file; expected dedent to close layer definition."}));
+            Diagnostic{2,
+                       "Failed to progress parsing layer definition; proceeding unconditionally."},
+            Diagnostic{
+                2, "Found unexpected end of file; expected dedent to close layer definition."}));
 }
 
 }  // namespace

@@ -10,13 +10,15 @@
 namespace Plexil {
 namespace {
 
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 using Testing::lex;
 using Testing::messages;
 using Testing::plain_words;
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
-Parser parser_for(std::string_view source) { return Parser(lex(source).tokens); }
+Parser parser_for(std::string_view source) {
+    return Parser(lex(source).tokens);
+}
 
 TEST(ParserCursor, StaysAtEndOfFileAndPeeksPastIt) {
     Parser parser = parser_for("A");
@@ -97,17 +99,41 @@ INSTANTIATE_TEST_SUITE_P(
                  plain_words({"Corner", "Radii"}),
                  {{"Top Left", "Top Right"}},
                  {}},
-        PathCase{"Traversal", "App/Body/Status", {plain_words({"App"}), plain_words({"Body"})}, {},
-                 plain_words({"Status"}), {}},
-        PathCase{"DuplicateAlternative", "(A, A)", {}, {}, {{"A"}},
+        PathCase{"Traversal",
+                 "App/Body/Status",
+                 {plain_words({"App"}), plain_words({"Body"})},
+                 {},
+                 plain_words({"Status"}),
+                 {}},
+        PathCase{"DuplicateAlternative",
+                 "(A, A)",
+                 {},
+                 {},
+                 {{"A"}},
                  {"Found duplicate expansion alternative `A`."}},
-        PathCase{"UnclosedExpansion", "(A, B\n", {}, {}, {{"A", "B"}},
+        PathCase{"UnclosedExpansion",
+                 "(A, B\n",
+                 {},
+                 {},
+                 {{"A", "B"}},
                  {"Found unexpected line end; expected `)` to close the expansion."}},
-        PathCase{"EmptyAlternatives", "(a,) (", {}, {}, {{"a", ""}, {""}},
+        PathCase{"EmptyAlternatives",
+                 "(a,) (",
+                 {},
+                 {},
+                 {{"a", ""}, {""}},
                  {"Found unexpected line end; expected `)` to close the expansion."}},
-        PathCase{"EmptyTraversalSegment", "a/ /b", {plain_words({"a"})}, {}, plain_words({"b"}),
+        PathCase{"EmptyTraversalSegment",
+                 "a/ /b",
+                 {plain_words({"a"})},
+                 {},
+                 plain_words({"b"}),
                  {"Expected a name in traversal."}},
-        PathCase{"SlashAfterDot", "a.b/c/d", {}, plain_words({"a"}), plain_words({"b"}),
+        PathCase{"SlashAfterDot",
+                 "a.b/c/d",
+                 {},
+                 plain_words({"a"}),
+                 plain_words({"b"}),
                  {"Found `/` after `.`; traversal must precede grouping."}},
         PathCase{"EmptyGroup", ".b", {}, {}, plain_words({"b"}), {"Expected a name in group."}},
         PathCase{"StopsAtNonIdentifier", "Size 2", {}, {}, plain_words({"Size"}), {}}),
@@ -161,7 +187,9 @@ TEST_P(ExpressionTable, ReadsValue) {
     EXPECT_EQ(messages(parser.diagnostics()), c.messages);
 }
 
-Expression literal(Literal value) { return Expression{std::move(value)}; }
+Expression literal(Literal value) {
+    return Expression{std::move(value)};
+}
 
 Expression reference(std::vector<std::string> traversal, std::string group, std::string name) {
     return Reference{std::move(traversal), std::move(group), std::move(name)};
@@ -174,14 +202,19 @@ INSTANTIATE_TEST_SUITE_P(
         ExpressionCase{"False", "false", literal(false), {}},
         ExpressionCase{"Number", "-0.25", literal(-0.25), {}},
         ExpressionCase{"Integer", "12", literal(12.0), {}},
-        ExpressionCase{"TooLarge", std::string(400, '9'), literal(0.0),
-                       {"Found `" + std::string(400, '9') + "`; this number is too large to represent."}},
+        ExpressionCase{
+            "TooLarge",
+            std::string(400, '9'),
+            literal(0.0),
+            {"Found `" + std::string(400, '9') + "`; this number is too large to represent."}},
         ExpressionCase{"UnderflowIsZero", "0." + std::string(400, '0') + "1", literal(0.0), {}},
-        ExpressionCase{"NegativeUnderflowIsZero", "-0." + std::string(400, '0') + "1", literal(-0.0),
-                       {}},
+        ExpressionCase{
+            "NegativeUnderflowIsZero", "-0." + std::string(400, '0') + "1", literal(-0.0), {}},
         ExpressionCase{"String", R"("a\"b")", literal(std::string("a\"b")), {}},
         ExpressionCase{"StringEscapes", R"("\\ \n \t")", literal(std::string("\\ \n \t")), {}},
-        ExpressionCase{"BadEscapeKeepsBothBytes", R"("x\qy")", literal(std::string("x\\qy")),
+        ExpressionCase{"BadEscapeKeepsBothBytes",
+                       R"("x\qy")",
+                       literal(std::string("x\\qy")),
                        {R"(Found unknown escape `\q`; expected \", \\, \n, or \t.)"}},
         ExpressionCase{"NonAsciiInString", "\"\xC3\xA9\"", literal(std::string("\xC3\xA9")), {}},
         ExpressionCase{"Colour3", "#abc", literal(Color{255, 170, 187, 204}), {}},
@@ -190,16 +223,22 @@ INSTANTIATE_TEST_SUITE_P(
         ExpressionCase{"Colour8AlphaFirst", "#80aabbcc", literal(Color{128, 170, 187, 204}), {}},
         ExpressionCase{"Colour4Alpha", "#8abc", literal(Color{136, 170, 187, 204}), {}},
         ExpressionCase{"Reference", "Theme/Foreground", reference({"Theme"}, "", "Foreground"), {}},
-        ExpressionCase{"GroupReference", "Theme/Gradient.Start",
-                       reference({"Theme"}, "Gradient", "Start"), {}},
+        ExpressionCase{"GroupReference",
+                       "Theme/Gradient.Start",
+                       reference({"Theme"}, "Gradient", "Start"),
+                       {}},
         ExpressionCase{"MultiWordReference", "Text  Color", reference({}, "", "Text Color"), {}},
-        ExpressionCase{"ExpansionInReference", "Theme/(A, B)", reference({"Theme"}, "", "A"),
+        ExpressionCase{"ExpansionInReference",
+                       "Theme/(A, B)",
+                       reference({"Theme"}, "", "A"),
                        {"Found expansion in reference; expansions are only allowed in declaration "
                         "names."}},
-        ExpressionCase{"ReferenceEndingInDot", "Theme.", reference({}, "Theme", ""),
+        ExpressionCase{"ReferenceEndingInDot",
+                       "Theme.",
+                       reference({}, "Theme", ""),
                        {"Expected a name in reference."}},
-        ExpressionCase{"EndOfFile", "", Expression{},
-                       {"Found end of file where expression was expected."}},
+        ExpressionCase{
+            "EndOfFile", "", Expression{}, {"Found end of file where expression was expected."}},
         ExpressionCase{"Colon", ":", Expression{}, {"Found `:` where expression was expected."}}),
     [](const ::testing::TestParamInfo<ExpressionCase>& info) { return info.param.name; });
 
@@ -207,10 +246,11 @@ TEST(Expression, ReportsOnTheTokenLine) {
     Parser parser = parser_for("\n\n\"\\z\" 1" + std::string(400, '0'));
     parser.parse_expression();
     parser.parse_expression();
-    EXPECT_THAT(parser.diagnostics(),
-                ElementsAre(Diagnostic{3, R"(Found unknown escape `\z`; expected \", \\, \n, or \t.)"},
-                            Diagnostic{3, "Found `1" + std::string(400, '0') +
-                                              "`; this number is too large to represent."}));
+    EXPECT_THAT(
+        parser.diagnostics(),
+        ElementsAre(Diagnostic{3, R"(Found unknown escape `\z`; expected \", \\, \n, or \t.)"},
+                    Diagnostic{3, "Found `1" + std::string(400, '0') +
+                                      "`; this number is too large to represent."}));
 }
 
 TEST(Expression, NumberTextThatIsNotANumber) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -117,6 +120,41 @@ TEST_F(DemoAssets, WindowControlsAndListActionsCarryTheirIntents) {
     EXPECT_EQ(app.list_actions[add].action, "add");
 }
 
+std::vector<std::string> child_names(const RenderNode& node) {
+    std::vector<std::string> names;
+    for (const RenderNode& child : node.children) {
+        names.push_back(child.name);
+    }
+    return names;
+}
+
+TEST_F(DemoAssets, TheWindowFillsTheRootAndStacksItsPartsInOrder) {
+    app.hidden_nodes.clear();
+    const RenderNode tree = render();
+    const RenderNode* window = find_node(tree, "App/Demo Window");
+    ASSERT_NE(window, nullptr);
+    // A column centres children at their own width unless it stretches them.
+    EXPECT_EQ(tree.props.align, "Stretch");
+    EXPECT_EQ(window->props.align, "Stretch");
+    EXPECT_EQ(window->props.grow, 1);
+    EXPECT_EQ(child_names(*window),
+              (std::vector<std::string>{"Titlebar", "Divider", "App Pane", "Settings Menu"}));
+}
+
+TEST_F(DemoAssets, ACheckBoxShowsItsMarkOnlyWhileChecked) {
+    const std::string toggle = "App/Demo Window/App Pane/Welcome/Toggle";
+    const auto mark_opacity = [&] {
+        const RenderNode tree = render();
+        const RenderNode* mark = find_node(tree, toggle + "/Indicator/Mark");
+        return mark == nullptr ? -1.0 : mark->props.opacity;
+    };
+    EXPECT_EQ(mark_opacity(), 0.0);
+    app.dispatch_event(toggle, "click");
+    EXPECT_EQ(mark_opacity(), 1.0);
+    app.dispatch_event(toggle, "click");
+    EXPECT_EQ(mark_opacity(), 0.0);
+}
+
 TEST_F(DemoAssets, TitleBarTabsShowAndHideTheirPanesInTheNextPass) {
     const std::string window = "App/Demo Window";
     RenderNode tree = render();
@@ -183,13 +221,19 @@ TEST_F(DemoAssets, ThemeSourcesSwitchTheSourceListAndTheEmptyState) {
     EXPECT_EQ(app.list_actions[remove].action, "remove");
 }
 
-TEST_F(DemoAssets, EveryIconTheStylesNameExists) {
+TEST_F(DemoAssets, EveryIconTheStylesNameExistsWithShapesToRecolour) {
     app.hidden_nodes.clear();
     std::vector<std::string> sources;
     collect_icon_sources(render(), sources);
     ASSERT_FALSE(sources.empty());
+    // Recolouring fills only the shapes that carry an id and a fill attribute.
+    const std::regex recolourable(R"(<(path|circle|rect|ellipse)\b[^>]*\bid="[^"]+"[^>]*\bfill=")");
     for (const std::string& source : sources) {
-        EXPECT_TRUE(std::filesystem::exists(source_root + "/icons/" + source + ".svg")) << source;
+        std::ifstream file(source_root + "/icons/" + source + ".svg");
+        ASSERT_TRUE(file) << source;
+        std::stringstream text;
+        text << file.rdbuf();
+        EXPECT_TRUE(std::regex_search(text.str(), recolourable)) << source;
     }
 }
 

@@ -95,6 +95,16 @@ TEST_F(UpdateUi, ThePeriodicCheckRearmsItselfAfterEachCheck) {
     EXPECT_EQ(services.scheduled.size(), 1u);
 }
 
+TEST_F(UpdateUi, WithoutARunAfterDelayServiceOnlyTheButtonChecks) {
+    // The dropped tasks release the periodic holder with them (LeakSanitizer
+    // reports a holder that keeps itself alive).
+    app.schedule_hook = nullptr;
+    wire();
+    EXPECT_TRUE(services.requests.empty());
+    click(check_button);
+    EXPECT_EQ(services.requests.size(), 1u);
+}
+
 TEST_F(UpdateUi, UpToDateIsSilentAtStartupButReportedOnRequest) {
     wire();
     services.run_next_scheduled();
