@@ -6,9 +6,10 @@ namespace Zintra {
 
 // What strtod reads at the start of a text, the same under every locale.
 struct NumberPrefix {
-    bool found = false;  // some number was read
-    bool out_of_range =
-        false;  // it overflows or underflows a double (value is then +-inf or 0, as strtod gives)
+    // Some number was read.
+    bool found = false;
+    // It overflows or underflows a double; value is then +-inf or 0, as strtod gives.
+    bool out_of_range = false;
     double value = 0;
 };
 

@@ -116,9 +116,15 @@ const PropertyKey kPropertyKeys[] = {
     {"Bind", &RenderProps::bind},
 };
 
-// The attribute of each key of kPropertyKeys, by one walk over the layer object's children
-// instead of one look-up per key; of equal names the later child wins, as in PLayer::attribute.
-std::array<const PAttribute*, std::size(kPropertyKeys)> property_attributes(const PLayer* layer) {
+// What resolve_style reads of a layer object's children, found by one walk over them instead of
+// one look-up per key: the attribute of each key of kPropertyKeys (of equal names the later
+// child wins, as in PLayer::attribute) and the first child layer object named "Border".
+struct LayerParts {
+    std::array<const PAttribute*, std::size(kPropertyKeys)> attributes{};
+    const PLayer* border = nullptr;
+};
+
+LayerParts layer_parts(const PLayer* layer) {
     static const std::map<std::string_view, std::size_t> index = [] {
         std::map<std::string_view, std::size_t> keys;
         for (std::size_t i = 0; i < std::size(kPropertyKeys); ++i) {
@@ -126,15 +132,17 @@ std::array<const PAttribute*, std::size(kPropertyKeys)> property_attributes(cons
         }
         return keys;
     }();
-    std::array<const PAttribute*, std::size(kPropertyKeys)> found{};
+    LayerParts parts;
     for (const auto& child : layer->children()) {
         if (auto* attribute = dynamic_cast<const PAttribute*>(child.get())) {
             if (auto it = index.find(attribute->name()); it != index.end()) {
-                found[it->second] = attribute;
+                parts.attributes[it->second] = attribute;
             }
+        } else if (!parts.border && child->name() == "Border") {
+            parts.border = dynamic_cast<const PLayer*>(child.get());
         }
     }
-    return found;
+    return parts;
 }
 
 // Sizes that the state "Mobile" scales, each by the factor of its class.
@@ -208,15 +216,14 @@ RenderProps resolve_style(const PLayer* layer, const States& states) {
         return p;
     }
     resolve_fill(layer, states, p.fill, p.fill_is_gradient);
-    if (const PLayer* border = border_of(layer)) {
+    const LayerParts parts = layer_parts(layer);
+    if (const PLayer* border = parts.border) {
         resolve_fill(border, states, p.border_fill, p.border_is_gradient);
         p.border_width = read_number(border->attribute("Thickness"), states);
     }
-    const std::array<const PAttribute*, std::size(kPropertyKeys)> found =
-        property_attributes(layer);
-    for (std::size_t i = 0; i < found.size(); ++i) {
+    for (std::size_t i = 0; i < parts.attributes.size(); ++i) {
         const PropertyKey& entry = kPropertyKeys[i];
-        const PAttribute* attribute = found[i];
+        const PAttribute* attribute = parts.attributes[i];
         std::visit(
             [&](auto field) {
                 using Field = std::remove_reference_t<decltype(p.*field)>;

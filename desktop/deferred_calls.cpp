@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QTimer>
+#include <algorithm>
 
 namespace Zintra {
 
@@ -16,7 +17,9 @@ void run_then_notify(ZApp* app, const ZApp::Action& function) {
 }
 
 void qt_schedule(QObject* context, ZApp* app, int delay_ms, ZApp::Action function) {
-    QTimer::singleShot(delay_ms, context,
+    // Qt drops a timer with a negative interval, which would lose the function;
+    // a delay that has already passed runs on the next turn instead.
+    QTimer::singleShot(std::max(delay_ms, 0), context,
                        [app, function = std::move(function)] { run_then_notify(app, function); });
 }
 

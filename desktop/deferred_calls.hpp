@@ -6,8 +6,9 @@ class QObject;
 
 namespace Zintra {
 
-// Runs the function after delay_ms on a single-shot timer whose context is the
-// given object, then sends the change notification.
+// Runs the function after delay_ms (a negative delay counts as 0) on a
+// single-shot timer whose context is the given object, then sends the change
+// notification.
 void qt_schedule(QObject* context, ZApp* app, int delay_ms, ZApp::Action function);
 
 // Runs the function on a later turn of the event loop, then sends the change

@@ -58,6 +58,10 @@ bool is_fetchable_url(const QUrl& url) {
 }
 
 std::string unfetchable_url_error(const QUrl& url) {
+    // An http address that does not parse must not be reported as a wrong scheme.
+    if (!url.isValid()) {
+        return "invalid URL: " + url.errorString().toStdString();
+    }
     const QString scheme = url.scheme();
     if (scheme.isEmpty()) {
         return "URL has no http or https scheme";

@@ -5,14 +5,19 @@
 
 namespace Plexil {
 
+Notifier::~Notifier() {
+    connected_ -= callbacks_.size();
+}
+
 int Notifier::connect(Callback callback) {
     const int id = next_id_++;
     callbacks_.emplace(id, std::move(callback));
+    ++connected_;
     return id;
 }
 
 void Notifier::disconnect(int id) {
-    callbacks_.erase(id);
+    connected_ -= callbacks_.erase(id);
 }
 
 void Notifier::notify() {

@@ -27,8 +27,11 @@ struct RecolorPatterns {
         pattern(R"re(<(?:linear|radial)Gradient\b[^>]*\bid\s*=\s*"([^"]*)"[^>]*(?<!/)>)re"
                 R"re(.*?</(?:linear|radial)Gradient>)re"),
         QRegularExpression::DotMatchesEverythingOption};
-    QRegularExpression stop_style{pattern(R"re((stop-color\s*:\s*)([^;"']+))re")};
-    QRegularExpression stop_attribute{pattern(R"re((stop-color\s*=\s*")([^"]*)("))re")};
+    // A stop colour never runs into markup: in character data or a comment inside a gradient,
+    // a value running on to the next quote or semicolon would swallow the gradient's closing
+    // tag or the next stop tag. Real stop values contain neither '<' nor '>'.
+    QRegularExpression stop_style{pattern(R"re((stop-color\s*:\s*)([^;"'<>]+))re")};
+    QRegularExpression stop_attribute{pattern(R"re((stop-color\s*=\s*")([^"<]*)("))re")};
 };
 
 const RecolorPatterns& patterns() {

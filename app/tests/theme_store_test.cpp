@@ -133,6 +133,21 @@ TEST(LoadStylesAndThemes, FailsWithoutAnyTheme) {
     EXPECT_EQ(hook_calls, 0);
 }
 
+// Entries are read through links, but only when they lead to a regular file.
+TEST(LoadStylesAndThemes, FollowsLinksToFilesOnly) {
+    TempDir themes;
+    TempDir elsewhere;
+    elsewhere.write("linked-theme.txt", theme_json("Linked", ""));
+    elsewhere.write("folder/inner.json", theme_json("Inner", ""));
+    fs::create_symlink(elsewhere.path() / "linked-theme.txt", themes.path() / "linked.json");
+    fs::create_directory_symlink(elsewhere.path() / "folder", themes.path() / "folder.json");
+    fs::create_symlink(elsewhere.path() / "missing", themes.path() / "dangling.json");
+    ZApp app;
+    ASSERT_TRUE(app.load_styles_and_themes(themes.str(), elsewhere.str(), "", {}));
+    ASSERT_EQ(app.themes.size(), 1u);
+    EXPECT_EQ(app.active_theme, "Linked");
+}
+
 // A style tree with only the layer "Theme" and a few of its attributes.
 class StoreFixture : public ::testing::Test {
 protected:
@@ -173,10 +188,15 @@ TEST_F(StoreFixture, ApplyWritesEveryBuiltinVariableOrItsDefault) {
     EXPECT_TRUE(bare.engine.root()->children().empty());
 }
 
-TEST_F(StoreFixture, NullPrimaryFromAFileWritesNone) {
-    ASSERT_EQ(add("Dark", R"("Primary": null)"), "Dark");
+TEST_F(StoreFixture, NullPrimaryAndABadGradientFromAFile) {
+    ASSERT_EQ(add("Dark", R"("Primary": null, "Gradient": ["0.3:#010101"])"), "Dark");
     ASSERT_TRUE(app.select_theme("Dark"));
     EXPECT_EQ(theme_value(app, "Primary"), AttrValue());
+    // The malformed gradient does not reject the theme; its four defaults are written.
+    EXPECT_EQ(theme_value(app, "Gradient.Start"), AttrValue(0.0));
+    EXPECT_EQ(theme_value(app, "Gradient.Start Color"), AttrValue(std::string("#3a3c42")));
+    EXPECT_EQ(theme_value(app, "Gradient.End"), AttrValue(1.0));
+    EXPECT_EQ(theme_value(app, "Gradient.End Color"), AttrValue(std::string("#42454d")));
 }
 
 TEST_F(StoreFixture, SelectCallsTheHookOnlyOnARealChange) {
@@ -241,6 +261,11 @@ TEST_F(StoreFixture, RemovingByTheActiveKeyMemberErasesThatTheme) {
     EXPECT_TRUE(app.themes.contains("A"));
     EXPECT_FALSE(app.themes.contains("B"));
     EXPECT_TRUE(app.themes.contains("C"));
+
+    changes.clear();
+    EXPECT_TRUE(app.remove_theme("C"));  // not the active one: nothing is applied or reported
+    EXPECT_EQ(app.active_theme, "A");
+    EXPECT_TRUE(changes.empty());
 }
 
 TEST_F(StoreFixture, ThemeListClickSelectsTheTheme) {

@@ -312,6 +312,13 @@ TEST(Services, HttpHandsRequestAndCompletionToTheHook) {
     ASSERT_TRUE(stored);
     stored(HttpResponse{200, "ok", ""});
     EXPECT_EQ(status, 200);
+
+    // With a hook, an empty completion is handed on as well; nothing answers at once.
+    sent = HttpRequest{};
+    stored = [](const HttpResponse&) {};
+    app.http(HttpRequest{"POST", "v", {}, "", ""}, nullptr);
+    EXPECT_EQ(sent.url, "v");
+    EXPECT_FALSE(stored);
 }
 
 TEST(Services, ScheduleDropsTheFunctionWithoutHook) {

@@ -124,11 +124,7 @@ TEST(SaveFile, ACancelledDialogWritesNothingAndReportsFalse) {
 TEST(SaveFile, AFailedWriteReportsFalseAndKeepsTheOldFile) {
     QTemporaryDir dir;
     const QString target = dir.path() + "/kept.txt";
-    {
-        QFile old(target);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old content");
-    }
+    ASSERT_TRUE(testing::write_test_file(target, "old content"));
     // A file-size limit makes the write fail even for a privileged user.
     rlimit old_limit{};
     getrlimit(RLIMIT_FSIZE, &old_limit);

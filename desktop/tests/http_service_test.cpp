@@ -4,10 +4,19 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QFile>
 #include <QHostAddress>
 #include <QNetworkReply>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <optional>
 #include <string>
 #include <vector>
@@ -154,24 +163,93 @@ TEST(HttpService, OnlyHttpAndHttpsUrlsAreFetched) {
     }
 }
 
+// Answers every request a connection gets with a 200 and counts them.
+void answer_requests(QTcpSocket* socket, int* requests) {
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [requests, socket] {
+        ++*requests;
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+        socket->disconnectFromHost();
+    });
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+}
+
+// Fetches https://127.0.0.1:port/ and expects a failure without a status.
+void expect_https_failure(quint16 port) {
+    HttpProbe probe;
+    probe.send({"GET", "https://127.0.0.1:" + std::to_string(port) + "/", {}, "", ""});
+    ASSERT_TRUE(probe.finished());
+    EXPECT_EQ(probe.response->status, 0);
+    EXPECT_NE(probe.response->error, "");
+    EXPECT_EQ(probe.response->body, "");
+}
+
 TEST(HttpService, AFailedTlsHandshakeIsReportedNotIgnored) {
     // A plain-text server cannot complete the handshake; the request must fail
     // rather than fall back or succeed.
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server] {
+    int requests = 0;
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
         while (QTcpSocket* socket = server.nextPendingConnection()) {
-            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
-            socket->disconnectFromHost();
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            answer_requests(socket, &requests);
         }
     });
+    expect_https_failure(server.serverPort());
+}
+
+TEST(HttpService, AnHttpUrlThatDoesNotParseIsReportedAsInvalid) {
     HttpProbe probe;
-    probe.send(
-        {"GET", "https://127.0.0.1:" + std::to_string(server.serverPort()) + "/", {}, "", ""});
+    probe.send({"GET", "http://exa mple.com/", {}, "", ""});
     ASSERT_TRUE(probe.finished());
     EXPECT_EQ(probe.response->status, 0);
-    EXPECT_NE(probe.response->error, "");
+    EXPECT_EQ(probe.response->error.rfind("invalid URL", 0), 0u) << probe.response->error;
+}
+
+// A self-signed certificate for 127.0.0.1, made for this run only.
+bool make_self_signed_certificate(const QString& dir, QSslCertificate& certificate, QSslKey& key) {
+    const QString openssl = QStandardPaths::findExecutable("openssl");
+    if (openssl.isEmpty()) {
+        return false;
+    }
+    QProcess tool;
+    tool.start(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                         "/CN=127.0.0.1", "-keyout", dir + "/key.pem", "-out", dir + "/cert.pem"});
+    if (!tool.waitForFinished(30000) || tool.exitCode() != 0) {
+        return false;
+    }
+    QFile cert_file(dir + "/cert.pem");
+    QFile key_file(dir + "/key.pem");
+    if (!cert_file.open(QIODevice::ReadOnly) || !key_file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    certificate = QSslCertificate(cert_file.readAll());
+    key = QSslKey(key_file.readAll(), QSsl::Rsa);
+    return !certificate.isNull() && !key.isNull();
+}
+
+TEST(HttpService, AnUntrustedCertificateFailsTheRequestBeforeAnythingIsSent) {
+    // The server completes a real handshake; only a client that ignored the
+    // certificate error would get as far as sending its request.
+    QTemporaryDir dir;
+    QSslCertificate certificate;
+    QSslKey key;
+    if (!QSslSocket::supportsSsl() || !make_self_signed_certificate(dir.path(), certificate, key)) {
+        GTEST_SKIP() << "no TLS back end or no openssl tool to make a certificate";
+    }
+    QSslServer server;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(certificate);
+    tls.setPrivateKey(key);
+    server.setSslConfiguration(tls);
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    int requests = 0;
+    QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, &server, [&] {
+        while (QTcpSocket* socket = server.nextPendingConnection()) {
+            answer_requests(socket, &requests);
+        }
+    });
+    expect_https_failure(server.serverPort());
+    EXPECT_EQ(requests, 0);
 }
 
 TEST(HttpService, AnEmptyCallbackStillSendsTheNotification) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QNetworkReply>
 #include <QSettings>
 #include <QStandardPaths>
@@ -111,6 +112,11 @@ QNetworkReply* running_reply() {
         }
     }
     return found;
+}
+
+bool write_test_file(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 QString test_home() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -22,6 +23,10 @@ void on_next_modal(std::function<void(QWidget*)> action);
 
 // The one network reply of the application that has not finished yet, or null.
 QNetworkReply* running_reply();
+
+// Writes the bytes to a new file (replacing one there); returns whether it
+// worked.
+bool write_test_file(const QString& path, const QByteArray& bytes);
 
 // The temporary home folder that the test run uses instead of the user's.
 QString test_home();

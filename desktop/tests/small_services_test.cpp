@@ -41,6 +41,16 @@ TEST(DeferredCalls, AnEmptyFunctionOrAMissingHookIsHarmless) {
     EXPECT_TRUE(wait_until([&] { return notifications == 1; }));
 }
 
+TEST(DeferredCalls, ANegativeDelayRunsTheFunctionOnALaterTurn) {
+    ZApp app;
+    std::vector<std::string> events;
+    app.change_notification_hook = [&] { events.push_back("notify"); };
+    qt_schedule(QCoreApplication::instance(), &app, -5, [&] { events.push_back("scheduled"); });
+    EXPECT_TRUE(events.empty());
+    ASSERT_TRUE(wait_until([&] { return events.size() == 2; }));
+    EXPECT_EQ(events, (std::vector<std::string>{"scheduled", "notify"}));
+}
+
 TEST(BasicServices, SetsTheClipboardText) {
     qt_set_clipboard_text("copied \xc3\xa9");
     EXPECT_EQ(QGuiApplication::clipboard()->text(QClipboard::Clipboard), QString("copied é"));

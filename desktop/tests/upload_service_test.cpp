@@ -4,7 +4,9 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QHostAddress>
 #include <QNetworkReply>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <optional>
 #include <string>
@@ -45,6 +47,7 @@ void choose_file(const QString& path, QStringList* seen_filters = nullptr) {
     on_next_modal([path, seen_filters](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Choose a file");
         if (seen_filters) {
             *seen_filters = dialog->nameFilters();
         }
@@ -75,11 +78,7 @@ TEST(UploadService, SendsTheChosenFileAsOneEscapedFormDataPart) {
     // The file dialog reads a quote as list syntax, so the file name's escaping
     // is checked on its own below.
     const QString path = dir.path() + "/photo.png";
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("\x89PNG\r\n\x1a\nbytes");
-    }
+    ASSERT_TRUE(testing::write_test_file(path, "\x89PNG\r\n\x1a\nbytes"));
     TestHttpServer server(
         [](const QByteArray&) { return TestHttpServer::answer(201, "Created", "done"); });
     UploadProbe probe;
@@ -111,6 +110,27 @@ TEST(UploadService, SendsTheChosenFileAsOneEscapedFormDataPart) {
     EXPECT_TRUE(raw.contains("\x89PNG\r\n\x1a\nbytes"));
 }
 
+TEST(UploadService, AFailedTransferIsReportedLikeHttpThenNotifies) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/notes.txt";
+    ASSERT_TRUE(testing::write_test_file(path, "text"));
+    quint16 port = 0;
+    {
+        QTcpServer closed;
+        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+        port = closed.serverPort();
+    }
+    UploadProbe probe;
+    choose_file(path);
+    probe.upload("POST", "", "http://127.0.0.1:" + std::to_string(port) + "/up", "file");
+    EXPECT_TRUE(probe.events.empty()) << "the transfer is reported later";
+    ASSERT_TRUE(wait_until([&] { return probe.events.size() == 2; }));
+    EXPECT_FALSE(probe.result->cancelled);
+    EXPECT_EQ(probe.result->status, 0);
+    EXPECT_NE(probe.result->error, "");
+    EXPECT_EQ(probe.events, (std::vector<std::string>{"callback", "notify"}));
+}
+
 TEST(UploadService, ACancelledChoiceIsReportedInsideTheCallWithoutNotification) {
     UploadProbe probe;
     cancel_dialog();
@@ -125,10 +145,7 @@ TEST(UploadService, ACancelledChoiceIsReportedInsideTheCallWithoutNotification) 
 TEST(UploadService, AFileThatCannotBeOpenedIsReportedInsideTheCall) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/gone.txt";
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
+    ASSERT_TRUE(testing::write_test_file(path, ""));
     UploadProbe probe;
     // The file disappears between the choice and the read.
     on_next_modal([path](QWidget* modal) {

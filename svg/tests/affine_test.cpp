@@ -71,9 +71,9 @@ TEST(TransformList, TheFirstListedTransformIsTheOutermost) {
 // The scanner must find exactly what the pattern finds.
 TEST(TransformFunctions, MatchTheRegularExpressionOnManyInputs) {
     const std::regex pattern(R"((matrix|translate|scale|rotate)\s*\(([^)]*)\))");
-    const std::vector<std::string> pieces = {"matrix", "translate", "scale", "rotate", "rot", "ate",
-                                             "(",      ")",         " ",     "\t",     "\n",  "1",
-                                             ",",      "x",         "skewX", "-2.5",   "s",   "(("};
+    const std::vector<std::string> pieces = {
+        "matrix", "translate", "scale", "rotate", "rot", "ate", "(",     ")",    " ", "\t", "\n",
+        "\v",     "\f",        "\r",    "1",      ",",   "x",   "skewX", "-2.5", "s", "(("};
     std::mt19937 rng(11);
     for (int n = 0; n < 5000; ++n) {
         std::string text;

@@ -69,6 +69,15 @@ TEST(AnimationTrack, SamplesBetweenKeys) {
     }
 }
 
+// Key times that do not rise: the first and last key times bound the sample, and the segment is
+// the first whose end key time is not below the progress.
+TEST(AnimationTrack, TakesKeyTimesInTheirGivenOrder) {
+    const AnimationTrack t = track({0, 1, 0.5}, {{0}, {10}, {20}});
+    EXPECT_DOUBLE_EQ(t.sample(0.25)[0], 2.5);
+    EXPECT_DOUBLE_EQ(t.sample(0.75)[0], 20);
+    EXPECT_DOUBLE_EQ(t.sample(0)[0], 0);
+}
+
 TEST(AnimationTrack, JumpsAtRepeatedKeyTimes) {
     const AnimationTrack t = track({0, 0.5, 0.5, 1}, {{0}, {10}, {100}, {200}});
     EXPECT_DOUBLE_EQ(t.sample(0.5)[0], 10);

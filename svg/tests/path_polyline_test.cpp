@@ -91,6 +91,18 @@ TEST(PathLengths, AccumulateAndLocateFractions) {
     }
 }
 
+// Points are appended to what the list holds, and a new subpath's jump counts in the lengths.
+TEST(PathLengths, AppendAndCountTheJumpToANewSubpath) {
+    AnimationTrack t;
+    t.path = {{-10, 0}};
+    path_to_polyline("M0 0 L10 0 M10 10 L20 10", t.path);
+    t.build_path_lengths();
+    EXPECT_EQ(t.path_lengths, (std::vector<double>{0, 10, 20, 30, 40}));
+    const PathPoint p = t.point_at(0.625);
+    EXPECT_NEAR(p.x, 10, 1e-12);
+    EXPECT_NEAR(p.y, 5, 1e-12);
+}
+
 TEST(PathLengths, DegenerateAndNonFinitePathsStayInBounds) {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     constexpr double kInf = std::numeric_limits<double>::infinity();

@@ -82,6 +82,14 @@ TEST(RecolorSvg, RecoloursTheStopsOfReferencedGradients) {
          gradients + R"x(<!--exclude="c"--><circle id="c" fill="url(#g)"/>)x"},
         {"shape without id", gradients + R"x(<circle fill="url(#g)"/>)x",
          gradients + R"x(<circle fill="url(#g)"/>)x"},
+        {"excluded shape, another shape references the gradient",
+         gradients + R"x(<!--exclude="c"--><circle id="c" fill="url(#g)"/><rect id="r" )x"
+                     R"x(style="fill:url(#g)"/>)x",
+         recoloured_g + R"x(<!--exclude="c"--><circle id="c" fill="url(#g)"/><rect id="r" )x"
+                        R"x(style="fill:url(#g)"/>)x"},
+        {"a gradient reference keeps the plain fill",
+         gradients + R"x(<path id="a" style="fill:url(#g)" fill="#000"/>)x",
+         recoloured_g + R"x(<path id="a" style="fill:url(#g)" fill="#000"/>)x"},
         {"self-closed gradient has no stops",
          R"x(<linearGradient id="g" href="#h"/><linearGradient id="h"><stop stop-color="#1"/>)x"
          R"x(</linearGradient><path id="p" fill="url(#g)"/>)x",
@@ -95,6 +103,26 @@ TEST(RecolorSvg, RecoloursTheStopsOfReferencedGradients) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(recolor(c.input), c.expected) << c.name;
+    }
+}
+
+// A stop-colour text outside a stop tag is recoloured only up to the next markup, so the gradient's
+// closing tag and its stop tags survive and a second pass changes nothing more.
+TEST(RecolorSvg, StopColoursNeverRunIntoMarkup) {
+    const std::string tail =
+        "<circle id=\"c\" fill=\"url(#g)\"/>\n"
+        R"x(<linearGradient id="k"><stop stop-color="blue"/></linearGradient>)x";
+    const std::vector<Case> cases = {
+        {"character data", R"x(<linearGradient id="g">stop-color: red</linearGradient>)x" + tail,
+         R"x(<linearGradient id="g">stop-color: #ff112233</linearGradient>)x" + tail},
+        {"attribute form in character data",
+         R"x(<linearGradient id="g">stop-color="<stop offset="0"/></linearGradient>)x" + tail,
+         R"x(<linearGradient id="g">stop-color="<stop offset="0"/></linearGradient>)x" + tail},
+    };
+    for (const Case& c : cases) {
+        const std::string once = recolor(c.input);
+        EXPECT_EQ(once, c.expected) << c.name;
+        EXPECT_EQ(recolor(once), once) << c.name;
     }
 }
 
