@@ -20,7 +20,7 @@ ctest --test-dir build/test --output-on-failure -j "$jobs"
 if command -v clang++ >/dev/null 2>&1; then
     CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DZINTRA_FUZZ=ON -DZINTRA_TESTS=OFF -DZINTRA_BENCH=OFF -DZINTRA_WERROR=ON
-    cmake --build build/fuzz -j "$jobs"
+    cmake --build build/fuzz -j "$jobs" --target zintra_fuzzers
     scripts/run_fuzzers.sh build/fuzz/fuzz "${ZINTRA_FUZZ_SECONDS:-5}"
 fi
 echo "All tests passed."

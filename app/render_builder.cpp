@@ -365,9 +365,20 @@ RenderNode build_render_node(
     const std::map<std::string, std::vector<ListEntry>>& lists,
     std::map<std::string, ListAction>& list_actions, const ListBinding& binding,
     double mobile_icon_scale, double mobile_font_scale, double mobile_scale) {
-    const BuildContext context(texts, sources, hrefs, data_values, heights, node_states,
-                               hidden_nodes, theme_list_paths, themes, lists, list_actions,
-                               mobile_icon_scale, mobile_font_scale, mobile_scale);
+    const BuildContext context{texts,
+                               sources,
+                               hrefs,
+                               data_values,
+                               heights,
+                               node_states,
+                               hidden_nodes,
+                               theme_list_paths,
+                               themes,
+                               lists,
+                               list_actions,
+                               mobile_icon_scale,
+                               mobile_font_scale,
+                               mobile_scale};
     return build_node(context, layer, path, states, item_theme, binding);
 }
 
@@ -380,9 +391,20 @@ void expand_list(const PLayer* layer, const std::string& path, RenderNode& node,
                  const std::map<std::string, std::vector<ListEntry>>& lists,
                  std::map<std::string, ListAction>& list_actions, const std::string& list_name,
                  double mobile_icon_scale, double mobile_font_scale, double mobile_scale) {
-    const BuildContext context(texts, sources, hrefs, data_values, heights, node_states,
-                               hidden_nodes, theme_list_paths, themes, lists, list_actions,
-                               mobile_icon_scale, mobile_font_scale, mobile_scale);
+    const BuildContext context{texts,
+                               sources,
+                               hrefs,
+                               data_values,
+                               heights,
+                               node_states,
+                               hidden_nodes,
+                               theme_list_paths,
+                               themes,
+                               lists,
+                               list_actions,
+                               mobile_icon_scale,
+                               mobile_font_scale,
+                               mobile_scale};
     expand_list_items(context, layer, path, node, states, list_name);
 }
 
@@ -395,9 +417,20 @@ void expand_theme_list(const PLayer* layer, const std::string& path, RenderNode&
                        const std::map<std::string, std::vector<ListEntry>>& lists,
                        std::map<std::string, ListAction>& list_actions, double mobile_icon_scale,
                        double mobile_font_scale, double mobile_scale) {
-    const BuildContext context(texts, sources, hrefs, data_values, heights, node_states,
-                               hidden_nodes, theme_list_paths, themes, lists, list_actions,
-                               mobile_icon_scale, mobile_font_scale, mobile_scale);
+    const BuildContext context{texts,
+                               sources,
+                               hrefs,
+                               data_values,
+                               heights,
+                               node_states,
+                               hidden_nodes,
+                               theme_list_paths,
+                               themes,
+                               lists,
+                               list_actions,
+                               mobile_icon_scale,
+                               mobile_font_scale,
+                               mobile_scale};
     expand_theme_items(context, layer, path, node, states);
 }
 

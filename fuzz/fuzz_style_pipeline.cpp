@@ -14,6 +14,7 @@
 
 #include "style/attribute.hpp"
 #include "style/evaluator.hpp"
+#include "style/expansion_budget.hpp"
 #include "style/layer.hpp"
 #include "style/lexer.hpp"
 #include "style/log.hpp"
@@ -32,64 +33,9 @@ void require(bool condition, const char* what) {
 
 void quiet(const std::string&) {}
 
-// Expansions multiply (every alternative of every word, and each expansion of a
-// definition takes the whole body), so a few hundred input bytes can ask for
-// more objects than memory holds. Such files are real but uninteresting here.
+// The loader refuses files above its own bound; the fuzzer keeps to a smaller
+// one so that every run stays quick.
 constexpr std::uint64_t max_work = 20000;
-
-std::uint64_t capped(std::uint64_t value) {
-    return value > max_work ? max_work + 1 : value;
-}
-
-std::uint64_t product(const Segment& segment) {
-    std::uint64_t count = 1;
-    for (const auto& word : segment.words) {
-        count = capped(count * word.size());
-    }
-    return count;
-}
-
-std::uint64_t path_count(const DeclPath& path) {
-    std::uint64_t count = capped(product(path.group) * product(path.name));
-    for (const auto& segment : path.traversal) {
-        count = capped(count * product(segment));
-    }
-    return count;
-}
-
-std::uint64_t attribute_work(const AttributeDecl& decl) {
-    return capped(path_count(decl.path) * (1 + decl.states.size()));
-}
-
-std::uint64_t group_set_work(const GroupSet& group_set) {
-    std::uint64_t members = 0;
-    for (const auto& member : group_set.attributes) {
-        members = capped(members + attribute_work(member));
-    }
-    return capped(path_count(group_set.path) * members);
-}
-
-std::uint64_t body_work(const LayerDecl& decl) {
-    std::uint64_t work = 0;
-    for (const auto& attribute : decl.attributes) {
-        work = capped(work + attribute_work(attribute));
-    }
-    for (const auto& group_set : decl.group_sets) {
-        work = capped(work + group_set_work(group_set));
-    }
-    for (const auto& state_set : decl.state_sets) {
-        for (const auto& attribute : state_set.attributes) {
-            work = capped(work + attribute_work(attribute));
-        }
-        for (const auto& group_set : state_set.group_sets) {
-            work = capped(work + group_set_work(group_set));
-        }
-    }
-    for (const auto& definition : decl.definitions) {
-        work = capped(work + capped(path_count(definition.path) * (1 + body_work(definition))));
-    }
-    return work;
-}
 
 class Random {
 public:
@@ -159,7 +105,7 @@ void load(PLayer& root, const std::string& layer_name,
         Parser parser(lexer.tokenize());
         const LayerDecl decl = parser.parse_file();
         if (lexer.diagnostics().empty() && parser.diagnostics().empty() &&
-            body_work(decl) <= max_work) {
+            bounded_object_count(decl, max_work) <= max_work) {
             evaluator.evaluate(decl);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "style/engine.hpp"
 #include "style/evaluator.hpp"
+#include "style/expansion_budget.hpp"
 #include "style/layer.hpp"
 #include "style/lexer.hpp"
 #include "style/log.hpp"
@@ -21,6 +22,12 @@ void report_failed_file(const std::string& path, const std::vector<Diagnostic>& 
         log_message((from_lexer ? "lexer: " : "parser: ") + path + ":" +
                     std::to_string(diagnostic.line) + ": " + diagnostic.message);
     }
+}
+
+void report_oversized_file(const std::string& path) {
+    log_message("engine: " + path + ": Failed to load file.");
+    log_message("engine: " + path + ": Its declarations expand to more than " +
+                std::to_string(max_objects_per_file) + " objects.");
 }
 
 }  // namespace
@@ -45,10 +52,12 @@ void load_style_dir(PLayer& root, const std::filesystem::path& directory,
         Lexer lexer(file.content);
         Parser parser(lexer.tokenize());
         const LayerDecl decl = parser.parse_file();
-        if (lexer.diagnostics().empty() && parser.diagnostics().empty()) {
-            evaluator.evaluate(decl);
-        } else {
+        if (!lexer.diagnostics().empty() || !parser.diagnostics().empty()) {
             report_failed_file(path_to_utf8(file.path), lexer.diagnostics(), parser.diagnostics());
+        } else if (bounded_object_count(decl, max_objects_per_file) > max_objects_per_file) {
+            report_oversized_file(path_to_utf8(file.path));
+        } else {
+            evaluator.evaluate(decl);
         }
     }
 

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "style/attribute.hpp"
+#include "style/expansion_budget.hpp"
 #include "style/layer.hpp"
+#include "style/lexer.hpp"
 #include "style/log.hpp"
+#include "style/parser.hpp"
 
 namespace Plexil {
 namespace {
@@ -151,6 +154,44 @@ TEST_F(EngineTest, LexerProblemsHideTheParserLines) {
                     "lexer: " + path + ":3: Found unexpected character '$'",
                     "lexer: " + path + ":4: Found tab in indentation; indent with spaces instead.",
                     "lexer: " + path + ":4: Found non-terminated string: \"open"));
+}
+
+TEST_F(EngineTest, RefusesAFileWhoseExpansionsWouldExplode) {
+    // 2^40 names from a few hundred bytes: refused before anything is created.
+    std::string bomb = "Bomb:\n    ";
+    for (int i = 0; i < 20; ++i) {
+        bomb += "(a, b) ";
+    }
+    bomb += "Layer:\n        ";
+    for (int i = 0; i < 20; ++i) {
+        bomb += "(c, d) ";
+    }
+    bomb += "X: 1\n";
+    write("bomb.pxs", bomb);
+    // A modest expansion in a real-sized file still loads.
+    write("fine.pxs", "(Top, Bottom) (Left, Right) Corner:\n    (A, B, C) Size: 4\n");
+    engine.load_directory(path_to_utf8(dir), "");
+    EXPECT_EQ(engine.find_layer("Bomb"), nullptr);
+    ASSERT_NE(engine.find_layer("Top Left Corner"), nullptr);
+    EXPECT_NE(engine.find_layer("Top Left Corner")->attribute("C Size"), nullptr);
+    EXPECT_THAT(logged(), ElementsAre("engine: " + at("bomb.pxs") + ": Failed to load file.",
+                                      "engine: " + at("bomb.pxs") +
+                                          ": Its declarations expand to more than 100000 "
+                                          "objects."));
+}
+
+TEST(BoundedObjectCount, CountsEveryExpansionAndSaturates) {
+    const auto count = [](const std::string& source) {
+        Lexer lexer(source);
+        Parser parser(lexer.tokenize());
+        return bounded_object_count(parser.parse_file(), 1000);
+    };
+    EXPECT_EQ(count(""), 0u);
+    EXPECT_EQ(count("A:\n    X: 1\n"), 2u);
+    EXPECT_EQ(count("(A, B) L:\n    (x, y, z) V: 1 @Hover: 2\n"), 2u * (1 + 3 * 2));
+    EXPECT_EQ(count("Radii.\n    (Top, Bottom) (Left, Right): 4\n"), 4u);
+    EXPECT_EQ(count("@Hover:\n    (a, b) Fill: 1\n"), 4u);
+    EXPECT_EQ(count("(a,b)(c,d)(e,f)(g,h)(i,j)(k,l)(m,n)(o,p)(q,r)(s,t)(u,v) X: 1\n"), 1001u);
 }
 
 TEST_F(EngineTest, EmptyAndUnreadableFilesDefineNothing) {
