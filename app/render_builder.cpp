@@ -59,9 +59,29 @@ struct BuildContext {
     double scale;
 };
 
-RenderNode build_node(const BuildContext& context, const PLayer* layer, const std::string& path,
-                      const States& inherited, const ThemeRecord* item_theme,
-                      const ListBinding& binding);
+void build_node(const BuildContext& context, const PLayer* layer, std::string path,
+                const States& inherited, const ThemeRecord* item_theme, const ListBinding& binding,
+                RenderNode& node);
+
+// Builds a child node at the end of `children`, where it stays; the children are built in their
+// place rather than moved there, a node being a large record.
+RenderNode& build_child(const BuildContext& context, std::vector<RenderNode>& children,
+                        const PLayer* layer, std::string path, const States& states,
+                        const ThemeRecord* item_theme, const ListBinding& binding) {
+    RenderNode& child = children.emplace_back();
+    build_node(context, layer, std::move(path), states, item_theme, binding, child);
+    return child;
+}
+
+// As build_child, keeping the child only when it is visible.
+void build_visible_child(const BuildContext& context, std::vector<RenderNode>& children,
+                         const PLayer* layer, std::string path, const States& states,
+                         const ThemeRecord* item_theme, const ListBinding& binding) {
+    if (!build_child(context, children, layer, std::move(path), states, item_theme, binding)
+             .props.visible) {
+        children.pop_back();
+    }
+}
 
 // Appends the states of "State:" tags whose field is set; true when any was appended.
 bool add_bound_states(const std::string& bind, const ListBinding& binding, States& states) {
@@ -234,27 +254,36 @@ void expand_list_items(const BuildContext& context, const PLayer* layer, const s
     }
 
     node.children.reserve(separator ? 2 * entries.size() : entries.size());
+    const std::string prefix = path + "/";
+    States edge_states;  // the states of the first or the last item
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const ListEntry& entry = *entries[i];
-        States item_states = states;
-        if (i == 0) {
-            item_states.push_back("First");
+        const bool first = i == 0;
+        const bool last = i + 1 == entries.size();
+        if (first || last) {
+            edge_states = states;
+            if (first) {
+                edge_states.push_back("First");
+            }
+            if (last) {
+                edge_states.push_back("Last");
+            }
         }
-        if (i + 1 == entries.size()) {
-            item_states.push_back("Last");
-        }
-        RenderNode item = build_node(context, templates[0], path + "/" + entry.id, item_states,
-                                     nullptr, ListBinding{&entry.fields, list_name, entry.id});
-        item.name = entry.id;
-        node.children.push_back(std::move(item));
+        build_child(context, node.children, templates[0], prefix + entry.id,
+                    first || last ? edge_states : states, nullptr,
+                    ListBinding{&entry.fields, list_name, entry.id})
+            .name = entry.id;
 
-        const std::string separator_name = entry.id + ":sep";
-        if (separator && i + 1 < entries.size() && !ids.count(separator_name)) {
-            RenderNode built = build_node(context, separator, path + "/" + separator_name, states,
-                                          nullptr, ListBinding{});
-            built.name = separator_name;
-            if (built.props.visible) {
-                node.children.push_back(std::move(built));
+        if (separator && !last) {
+            std::string separator_name = entry.id + ":sep";
+            if (!ids.count(separator_name)) {
+                RenderNode& built = build_child(context, node.children, separator,
+                                                prefix + separator_name, states, nullptr, {});
+                if (built.props.visible) {
+                    built.name = std::move(separator_name);
+                } else {
+                    node.children.pop_back();
+                }
             }
         }
     }
@@ -270,8 +299,10 @@ void expand_theme_items(const BuildContext& context, const PLayer* layer, const 
     const std::string active_key = active ? active->display_key() : std::string();
 
     for (const auto& [key, theme] : *context.themes.themes) {
-        const std::string item_path = path + "/" + key;
-        RenderNode item = build_node(context, templates[0], item_path, states, &theme, {});
+        std::string item_path = path + "/" + key;
+        context.theme_list_paths[item_path] = key;
+        RenderNode& item = build_child(context, node.children, templates[0], std::move(item_path),
+                                       states, &theme, {});
         item.name = key;
 
         const std::string foreground = theme.string_value("Foreground");
@@ -287,15 +318,14 @@ void expand_theme_items(const BuildContext& context, const PLayer* layer, const 
         }
         p.border_is_gradient = false;
         set_text_color(item, foreground);
-
-        context.theme_list_paths[item_path] = key;
-        node.children.push_back(std::move(item));
     }
 }
 
-RenderNode build_node(const BuildContext& context, const PLayer* layer, const std::string& path,
-                      const States& inherited, const ThemeRecord* item_theme,
-                      const ListBinding& binding) {
+void build_node(const BuildContext& context, const PLayer* layer, std::string path_in,
+                const States& inherited, const ThemeRecord* item_theme, const ListBinding& binding,
+                RenderNode& node) {
+    node.path = std::move(path_in);
+    const std::string& path = node.path;
     // Most nodes add no state of their own: the inherited list is copied only when one does.
     States own;
     const States* states = &inherited;
@@ -310,14 +340,15 @@ RenderNode build_node(const BuildContext& context, const PLayer* layer, const st
         extend(it->second);
     }
 
-    RenderNode node;
     node.kind = node_kind_of(layer);
-    node.name = layer ? layer->name() : std::string();
-    node.path = path;
-    node.props = resolve_style(layer, *states);
+    if (layer) {
+        node.name = layer->name();
+    }
+    resolve_style(layer, *states, node.props);
     if (States bound; add_bound_states(node.props.bind, binding, bound)) {
         extend(bound);
-        node.props = resolve_style(layer, *states);
+        node.props = RenderProps();
+        resolve_style(layer, *states, node.props);
     }
     apply_mobile_scaling(node.props, layer, *states, is_kind(node, NodeKind::Icon),
                          context.icon_scale, context.font_scale, context.scale);
@@ -329,11 +360,11 @@ RenderNode build_node(const BuildContext& context, const PLayer* layer, const st
     const std::string& bind = node.props.bind;
     if (bind == "ThemeList") {
         expand_theme_items(context, layer, path, node, *states);
-        return node;
+        return;
     }
     if (starts_with(bind, "List:")) {
         expand_list_items(context, layer, path, node, *states, bind.substr(5));
-        return node;
+        return;
     }
 
     apply_data_tags(node, item_theme, context.themes, binding);
@@ -342,16 +373,13 @@ RenderNode build_node(const BuildContext& context, const PLayer* layer, const st
     const std::vector<const PLayer*> children = non_detail_children(layer);
     node.children.reserve(children.size());
     for (const PLayer* child : children) {
-        const std::string child_path = path + "/" + child->name();
+        std::string child_path = path + "/" + child->name();
         if (context.hidden_nodes.count(child_path)) {
             continue;
         }
-        RenderNode built = build_node(context, child, child_path, *states, item_theme, binding);
-        if (built.props.visible) {
-            node.children.push_back(std::move(built));
-        }
+        build_visible_child(context, node.children, child, std::move(child_path), *states,
+                            item_theme, binding);
     }
-    return node;
 }
 
 }  // namespace
@@ -379,7 +407,9 @@ RenderNode build_render_node(
                                mobile_icon_scale,
                                mobile_font_scale,
                                mobile_scale};
-    return build_node(context, layer, path, states, item_theme, binding);
+    RenderNode node;
+    build_node(context, layer, path, states, item_theme, binding, node);
+    return node;
 }
 
 void expand_list(const PLayer* layer, const std::string& path, RenderNode& node,

@@ -26,9 +26,14 @@ double read_number(const PAttribute* attribute, const States& states) {
     return number ? *number : 0;
 }
 
-std::string read_text(const PAttribute* attribute, const States& states) {
+// Into the field, without a temporary string per key.
+void read_text(const PAttribute* attribute, const States& states, std::string& field) {
     const std::string* text = attribute ? attribute->get_string(states) : nullptr;
-    return text ? *text : std::string();
+    if (text) {
+        field = *text;
+    } else {
+        field.clear();
+    }
 }
 
 // Only a number decides a flag (a NaN counts as set); a boolean or a text keeps the default.
@@ -116,33 +121,77 @@ const PropertyKey kPropertyKeys[] = {
     {"Bind", &RenderProps::bind},
 };
 
+// The keys of a fill, in the order of the slots of FillParts.
+constexpr const char* kFillKeys[] = {"Fill.Start Color", "Fill.End Color", "Fill.Start", "Fill.End",
+                                     "Fill"};
+
+struct FillParts {
+    const PAttribute* start_color = nullptr;
+    const PAttribute* end_color = nullptr;
+    const PAttribute* start = nullptr;
+    const PAttribute* end = nullptr;
+    const PAttribute* fill = nullptr;
+};
+
 // What resolve_style reads of a layer object's children, found by one walk over them instead of
-// one look-up per key: the attribute of each key of kPropertyKeys (of equal names the later
-// child wins, as in PLayer::attribute) and the first child layer object named "Border".
+// one look-up per key: the attribute of each key of kPropertyKeys and kFillKeys (of equal names
+// the later child wins, as in PLayer::attribute) and the first child layer object named
+// "Border".
 struct LayerParts {
     std::array<const PAttribute*, std::size(kPropertyKeys)> attributes{};
+    FillParts fill;
     const PLayer* border = nullptr;
 };
 
 LayerParts layer_parts(const PLayer* layer) {
+    // Slots past the property keys are the fill keys.
     static const std::map<std::string_view, std::size_t> index = [] {
         std::map<std::string_view, std::size_t> keys;
         for (std::size_t i = 0; i < std::size(kPropertyKeys); ++i) {
             keys.emplace(kPropertyKeys[i].key, i);
         }
+        for (std::size_t i = 0; i < std::size(kFillKeys); ++i) {
+            keys.emplace(kFillKeys[i], std::size(kPropertyKeys) + i);
+        }
         return keys;
     }();
     LayerParts parts;
+    const std::array<const PAttribute**, std::size(kFillKeys)> fill_slots = {
+        &parts.fill.start_color, &parts.fill.end_color, &parts.fill.start, &parts.fill.end,
+        &parts.fill.fill};
     for (const auto& child : layer->children()) {
         if (auto* attribute = dynamic_cast<const PAttribute*>(child.get())) {
             if (auto it = index.find(attribute->name()); it != index.end()) {
-                parts.attributes[it->second] = attribute;
+                if (it->second < std::size(kPropertyKeys)) {
+                    parts.attributes[it->second] = attribute;
+                } else {
+                    *fill_slots[it->second - std::size(kPropertyKeys)] = attribute;
+                }
             }
         } else if (!parts.border && child->name() == "Border") {
             parts.border = dynamic_cast<const PLayer*>(child.get());
         }
     }
     return parts;
+}
+
+void fill_from(const FillParts& parts, const States& states, std::string& out_fill,
+               bool& out_is_gradient) {
+    const std::string* start_color =
+        parts.start_color ? parts.start_color->get_string(states) : nullptr;
+    const std::string* end_color = parts.end_color ? parts.end_color->get_string(states) : nullptr;
+    if (start_color && end_color) {
+        out_fill = format_decimal(read_number(parts.start, states)) + ":" + *start_color + "," +
+                   format_decimal(read_number(parts.end, states)) + ":" + *end_color;
+        out_is_gradient = true;
+        return;
+    }
+    if (parts.fill) {
+        if (const std::string* text = parts.fill->get_string(states)) {
+            out_fill = *text;
+            out_is_gradient = false;
+        }
+    }
 }
 
 // Sizes that the state "Mobile" scales, each by the factor of its class.
@@ -212,11 +261,16 @@ bool derives_from_detail(const PLayer* layer) {
 
 RenderProps resolve_style(const PLayer* layer, const States& states) {
     RenderProps p;
+    resolve_style(layer, states, p);
+    return p;
+}
+
+void resolve_style(const PLayer* layer, const States& states, RenderProps& p) {
     if (!layer) {
-        return p;
+        return;
     }
-    resolve_fill(layer, states, p.fill, p.fill_is_gradient);
     const LayerParts parts = layer_parts(layer);
+    fill_from(parts.fill, states, p.fill, p.fill_is_gradient);
     if (const PLayer* border = parts.border) {
         resolve_fill(border, states, p.border_fill, p.border_is_gradient);
         p.border_width = read_number(border->attribute("Thickness"), states);
@@ -238,37 +292,18 @@ RenderProps resolve_style(const PLayer* layer, const States& states) {
                 } else if (entry.keeps_default) {
                     read_text_with_default(attribute, states, p.*field);
                 } else {
-                    p.*field = read_text(attribute, states);
+                    read_text(attribute, states, p.*field);
                 }
             },
             entry.field);
     }
     p.media_source = p.source;
-    return p;
 }
 
 void resolve_fill(const PLayer* layer, const States& states, std::string& out_fill,
                   bool& out_is_gradient) {
-    if (!layer) {
-        return;
-    }
-    const PAttribute* start = layer->attribute("Fill.Start Color");
-    const PAttribute* end = layer->attribute("Fill.End Color");
-    const std::string* start_color = start ? start->get_string(states) : nullptr;
-    const std::string* end_color = end ? end->get_string(states) : nullptr;
-    if (start_color && end_color) {
-        out_fill = format_decimal(read_number(layer->attribute("Fill.Start"), states)) + ":" +
-                   *start_color + "," +
-                   format_decimal(read_number(layer->attribute("Fill.End"), states)) + ":" +
-                   *end_color;
-        out_is_gradient = true;
-        return;
-    }
-    if (const PAttribute* fill = layer->attribute("Fill")) {
-        if (const std::string* text = fill->get_string(states)) {
-            out_fill = *text;
-            out_is_gradient = false;
-        }
+    if (layer) {
+        fill_from(layer_parts(layer).fill, states, out_fill, out_is_gradient);
     }
 }
 

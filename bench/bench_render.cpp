@@ -6,6 +6,7 @@
 
 #include "app/tests/style_tree.hpp"
 #include "app/zapp.hpp"
+#include "style/notifier.hpp"
 
 namespace {
 
@@ -73,7 +74,9 @@ public:
             std::vector<std::pair<PLayer*, std::string>> next;
             for (auto& [parent, path] : level) {
                 for (int i = 0; i < 4 && remaining > 0; ++i, --remaining, ++serial) {
-                    const std::string name = "N" + std::to_string(serial);
+                    // Appended, not "N" + ...: g++ 12 at -O3 warns falsely on the latter.
+                    std::string name = "N";
+                    name += std::to_string(serial);
                     PLayer* child = add_layer(*parent, name, serial % 3 == 0 ? "Button" : "Text");
                     link(*child, "Fill", "Theme/Primary");
                     link(*child, "Text Color", "Theme/Foreground");
@@ -161,6 +164,20 @@ void BM_SelectTheme(benchmark::State& state) {
     report(state, fixture, ops);
 }
 
+// The theme switch alone, without the pass that follows it, while some callback is connected:
+// then the change notification walks every attribute linked to the theme colours (without one
+// the walk is skipped and the switch costs nothing).
+void BM_ApplyTheme(benchmark::State& state) {
+    Fixture fixture(static_cast<int>(state.range(0)));
+    Plexil::Notifier listener;
+    listener.connect([] {});
+    bool flip = false;
+    for (auto _ : state) {
+        fixture.app.select_theme((flip = !flip) ? "Light" : "Dark");
+    }
+    report(state, fixture, 0);
+}
+
 void BM_AppendRemoveEntry(benchmark::State& state) {
     Fixture fixture(static_cast<int>(state.range(0)));
     std::size_t ops = 0;
@@ -182,6 +199,7 @@ BENCHMARK(BM_FirstPass)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMill
 BENCHMARK(BM_NoChange)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneText)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectTheme)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyTheme)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AppendRemoveEntry)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -16,6 +16,46 @@ Notifier& notifier_of(PAttribute& attribute, Change change) {
     return change == Change::Value ? attribute.value_changed() : attribute.link_changed();
 }
 
+// Which attributes a notification walk has reached. The outermost walk marks them in
+// themselves, so that notifying the tens of thousands of attributes linked to a theme colour
+// allocates nothing per attribute; a walk that a callback starts during another keeps its own
+// set, leaving the outer walk's marks alone.
+class NotifiedSet {
+public:
+    NotifiedSet() : nested_(walking_) {
+        if (!nested_) {
+            walking_ = true;
+            ++serial_;
+        }
+    }
+    ~NotifiedSet() {
+        if (!nested_) {
+            walking_ = false;
+        }
+    }
+    NotifiedSet(const NotifiedSet&) = delete;
+    NotifiedSet& operator=(const NotifiedSet&) = delete;
+
+    // True the first time `attribute` is entered.
+    bool insert(const PAttribute& attribute) {
+        if (nested_) {
+            return own_.insert(&attribute).second;
+        }
+        std::size_t& mark = notified_mark(attribute);
+        if (mark == serial_) {
+            return false;
+        }
+        mark = serial_;
+        return true;
+    }
+
+private:
+    static inline bool walking_ = false;
+    static inline std::size_t serial_ = 0;
+    bool nested_;
+    std::unordered_set<const PAttribute*> own_;
+};
+
 // Notifies `origin` and then, depth first in attachment order, every attribute
 // linked to it directly or through others. Each level walks a copy of the
 // dependents taken before its notifications, skipping those detached meanwhile.
@@ -35,7 +75,8 @@ void notify_change(PAttribute& origin, Change change) {
         std::size_t next = 0;
     };
     std::vector<Frame> stack;
-    std::unordered_set<const PAttribute*> notified{&origin};
+    NotifiedSet notified;
+    notified.insert(origin);
     stack.push_back({&origin, origin.dependents(), origin.dependents_revision()});
     while (!stack.empty()) {
         Frame& frame = stack.back();
@@ -49,7 +90,7 @@ void notify_change(PAttribute& origin, Change change) {
             dependent->link_target() != frame.attribute) {
             continue;
         }
-        if (!notified.insert(dependent).second) {
+        if (!notified.insert(*dependent)) {
             continue;
         }
         notifier_of(*dependent, change).notify();
@@ -60,6 +101,10 @@ void notify_change(PAttribute& origin, Change change) {
 }
 
 }  // namespace
+
+std::size_t& notified_mark(const PAttribute& attribute) {
+    return attribute.data_->notified_in_walk;
+}
 
 void compact_dependents(const PAttribute::Data& data) {
     if (data.holes == 0) {

@@ -91,6 +91,7 @@ public:
 
 private:
     friend void compact_dependents(const Data& data);
+    friend std::size_t& notified_mark(const PAttribute& attribute);
 
     std::unique_ptr<Data> data_;
 };

@@ -45,6 +45,8 @@ struct PAttribute::Data {
     std::size_t dependents_revision = 0;
     // This attribute's position in its link target's `dependents`.
     std::size_t slot = 0;
+    // The serial of the last outermost notification walk that reached this attribute.
+    std::size_t notified_in_walk = 0;
     std::optional<Link> link;
     AttrValue value;
     Notifier value_changed;
@@ -52,12 +54,16 @@ struct PAttribute::Data {
     // The cache is rebuilt by reads, which are const.
     mutable std::vector<StateVariant> variants;
     mutable std::vector<WatchEntry> watched;
+    // PObject::structure_serial when the cache was last found or made valid.
+    mutable std::size_t checked_serial = 0;
 };
 
 // Appends `dependent` to `target`'s dependents, or removes it, and counts the
 // change. Each attribute has one target at most, so its slot there is its own.
 void add_dependent(PAttribute::Data& target, PAttribute::Data& dependent);
 void remove_dependent(PAttribute::Data& target, const PAttribute::Data& dependent);
+// The walk serial kept in `attribute` by the notification walk.
+std::size_t& notified_mark(const PAttribute& attribute);
 // Squeezes the holes out of `data`'s dependents, keeping their order.
 void compact_dependents(const PAttribute::Data& data);
 

@@ -146,13 +146,19 @@ std::map<std::string, PAttribute*> PAttribute::attribute_map(bool inherited) con
 
 PAttribute* PAttribute::state_variant(const StateList& states) const {
     auto& watched = data_->watched;
+    // While no structure changed anywhere, nothing watched can have moved: a render pass
+    // reads every attribute of the tree and would otherwise visit all their watched objects.
+    const std::size_t serial = PObject::structure_serial();
     bool stale = watched.empty();
-    for (const WatchEntry& entry : watched) {
-        if (stale) {
-            break;
+    if (!stale && data_->checked_serial != serial) {
+        for (const WatchEntry& entry : watched) {
+            if (stale) {
+                break;
+            }
+            stale = moved(entry);
         }
-        stale = moved(entry);
     }
+    data_->checked_serial = serial;
     if (stale) {
         auto& variants = data_->variants;
         variants.clear();

@@ -64,6 +64,7 @@ void PLayer::set_base_reference(std::string reference) {
 
 void PLayer::set_base(PLayer* base) {
     impl_->base = base;
+    note_structure_change();
 }
 
 bool PLayer::refuses_base(const PLayer* candidate) const {
@@ -138,6 +139,7 @@ PLayer* PLayer::copy_into(PObject* parent) const {
     // chain: a base ring would make every walk along the chain endless.
     if (impl_->base != nullptr && !copy->refuses_base(impl_->base)) {
         copy->impl_->base = impl_->base;
+        note_structure_change();
     }
     for (const PAttribute* attribute : attributes) {
         attribute->copy_into(copy);

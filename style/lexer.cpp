@@ -1,16 +1,17 @@
 #include "style/lexer.hpp"
 
+#include <array>
 #include <utility>
 
 namespace Plexil {
 
 namespace {
 
-bool is_digit(char c) {
+constexpr bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-bool is_letter(char c) {
+constexpr bool is_letter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
@@ -18,8 +19,19 @@ bool is_hex_digit(char c) {
     return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
+// Name bytes make up most of a style source; one table look-up per byte is
+// cheaper than the chain of range tests.
+constexpr std::array<bool, 256> name_bytes = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        const char byte = static_cast<char>(c);
+        table[c] = is_letter(byte) || is_digit(byte) || byte == '-' || byte == '_';
+    }
+    return table;
+}();
+
 bool is_name_byte(char c) {
-    return is_letter(c) || is_digit(c) || c == '-' || c == '_';
+    return name_bytes[static_cast<unsigned char>(c)];
 }
 
 }  // namespace
@@ -37,7 +49,11 @@ char Lexer::peek_byte(std::size_t offset) const {
 }
 
 void Lexer::emit(TokenKind kind) {
-    tokens_.push_back(Token{source_.substr(token_start_, pos_ - token_start_), kind, line_});
+    // Built in place: a temporary token would copy its text once more.
+    Token& token = tokens_.emplace_back();
+    token.text.assign(source_.data() + token_start_, pos_ - token_start_);
+    token.kind = kind;
+    token.line = line_;
 }
 
 char Lexer::advance() {
@@ -254,7 +270,8 @@ void Lexer::read_number() {
 }
 
 void Lexer::read_name() {
-    while (!at_end() && is_name_byte(source_[pos_])) {
+    // The string's terminating NUL is no name byte, so it ends the loop at the end of the text.
+    while (is_name_byte(source_[pos_])) {
         ++pos_;
     }
     emit(TokenKind::Identifier);

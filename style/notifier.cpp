@@ -21,6 +21,9 @@ void Notifier::disconnect(int id) {
 }
 
 void Notifier::notify() {
+    if (callbacks_.empty()) {
+        return;
+    }
     // Callbacks may connect or disconnect while we run, so walk a copy of the ids
     // and call a copy of each callback still registered.
     std::vector<int> ids;

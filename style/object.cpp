@@ -1,5 +1,6 @@
 #include "style/object.hpp"
 
+#include <atomic>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -8,6 +9,13 @@
 #include "style/layer.hpp"
 
 namespace Plexil {
+
+namespace {
+
+// Atomic so that trees built on different threads do not race on it.
+std::atomic<std::size_t> structure_changes{0};
+
+}  // namespace
 
 struct PObject::Impl {
     std::string name;
@@ -61,6 +69,15 @@ void PObject::adopt(std::unique_ptr<PObject> child) {
     child->impl_->parent = this;
     impl_->children.push_back(std::move(child));
     ++impl_->revision;
+    note_structure_change();
+}
+
+std::size_t PObject::structure_serial() {
+    return structure_changes.load(std::memory_order_relaxed);
+}
+
+void PObject::note_structure_change() {
+    structure_changes.fetch_add(1, std::memory_order_relaxed);
 }
 
 PAttribute* PObject::add_attribute(std::string name) {
@@ -92,6 +109,7 @@ void PObject::reorder_children(const std::vector<PObject*>& order) {
     }
     ++impl_->revision;
     ++impl_->index_stamp;
+    note_structure_change();
 }
 
 PLayer* PObject::enclosing_layer() const {

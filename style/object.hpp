@@ -31,6 +31,10 @@ public:
     // Structure stamp: goes up by one with every add_child and reorder_children,
     // never with values or links. Caches compare it.
     std::size_t revision() const;
+    // Goes up whenever any object of the process gains or reorders children, or any
+    // layer object's base changes. A cache checked at one value is still valid while
+    // it holds, without visiting every object it watches.
+    static std::size_t structure_serial();
 
     // Takes ownership, appends the child and returns it.
     template <std::derived_from<PObject> T>
@@ -76,6 +80,7 @@ private:
     friend class PLayer;
 
     void adopt(std::unique_ptr<PObject> child);
+    static void note_structure_change();
     // Goes up by one whenever a name index over the children cannot simply take
     // in the appended children: after a reorder, or when a child was renamed.
     std::size_t index_stamp() const;

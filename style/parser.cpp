@@ -80,33 +80,6 @@ Parser::Parser(std::vector<Token> tokens) : tokens_(std::move(tokens)) {
     }
 }
 
-const Token& Parser::peek(std::size_t offset) const {
-    if (offset >= tokens_.size() - pos_) {
-        return tokens_.back();
-    }
-    return tokens_[pos_ + offset];
-}
-
-bool Parser::peek_is(TokenKind kind, std::size_t offset) const {
-    return peek(offset).kind == kind;
-}
-
-const Token& Parser::advance() {
-    const Token& current = tokens_[pos_];
-    if (pos_ + 1 < tokens_.size()) {
-        ++pos_;
-    }
-    return current;
-}
-
-bool Parser::accept(TokenKind kind) {
-    if (!peek_is(kind)) {
-        return false;
-    }
-    advance();
-    return true;
-}
-
 void Parser::add_error(std::uint64_t line, std::string message) {
     diagnostics_.push_back(Diagnostic{line, std::move(message)});
 }
@@ -134,9 +107,55 @@ void Parser::skip_block() {
     }
 }
 
+std::size_t Parser::count_segment_words() const {
+    // The list always ends with end of file, which stops every loop here.
+    std::size_t count = 0;
+    std::size_t at = pos_;
+    while (true) {
+        const TokenKind kind = tokens_[at].kind;
+        if (kind == TokenKind::Identifier) {
+            ++count;
+            ++at;
+        } else if (kind == TokenKind::LeftParen) {
+            ++count;
+            ++at;
+            while (tokens_[at].kind == TokenKind::Identifier ||
+                   tokens_[at].kind == TokenKind::Comma) {
+                ++at;
+            }
+            if (tokens_[at].kind == TokenKind::RightParen) {
+                ++at;
+            }
+        } else {
+            return count;
+        }
+    }
+}
+
+std::size_t Parser::count_state_names() const {
+    std::size_t count = 1;
+    for (std::size_t at = pos_;
+         tokens_[at].kind == TokenKind::Identifier && tokens_[at + 1].kind == TokenKind::Ampersand;
+         at += 2) {
+        ++count;
+    }
+    return count;
+}
+
+std::size_t Parser::count_inline_states() const {
+    std::size_t count = 0;
+    for (std::size_t at = pos_;
+         tokens_[at].kind != TokenKind::LineEnd && tokens_[at].kind != TokenKind::EndOfFile; ++at) {
+        count += tokens_[at].kind == TokenKind::At ? 1 : 0;
+    }
+    return count;
+}
+
 Segment Parser::parse_segment() {
     Segment segment;
     segment.line = peek().line;
+    // Most segments are a few plain words; sizing the list once saves its regrowth.
+    segment.words.reserve(count_segment_words());
     while (true) {
         if (peek_is(TokenKind::LeftParen)) {
             std::vector<std::string> alternatives;
@@ -251,7 +270,40 @@ std::vector<std::string> Parser::traversal_texts(const std::vector<Segment>& tra
     return texts;
 }
 
+bool Parser::read_plain_reference(Reference& reference) {
+    bool grouped = false;
+    while (true) {
+        if (!peek_is(TokenKind::Identifier)) {
+            return false;
+        }
+        std::string text = parse_alternative();
+        const TokenKind next = peek().kind;
+        if (next == TokenKind::LeftParen || (grouped && next == TokenKind::Slash)) {
+            return false;
+        }
+        if (next == TokenKind::Slash) {
+            advance();
+            reference.traversal.push_back(std::move(text));
+        } else if (next == TokenKind::Dot && !grouped) {
+            advance();
+            reference.group = std::move(text);
+            grouped = true;
+        } else {
+            reference.name = std::move(text);
+            return true;
+        }
+    }
+}
+
 Reference Parser::parse_reference() {
+    // Almost every reference is plain names; those need none of the segment
+    // lists of a declaration path and yield no message.
+    const std::uint64_t start = pos_;
+    Reference plain;
+    if (read_plain_reference(plain)) {
+        return plain;
+    }
+    pos_ = start;
     const DeclPath path = parse_decl_path();
     Reference reference;
     reference.traversal = traversal_texts(path.traversal);

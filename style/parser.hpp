@@ -31,11 +31,29 @@ public:
     LayerDecl parse_file();
     const std::vector<Diagnostic>& diagnostics() const { return diagnostics_; }
 
-    // Token cursor.
-    const Token& peek(std::size_t offset = 0) const;
-    bool peek_is(TokenKind kind, std::size_t offset = 0) const;
-    const Token& advance();
-    bool accept(TokenKind kind);
+    // Token cursor. Defined here so that every rule can inline it: the cursor
+    // runs several times per token.
+    const Token& peek(std::size_t offset = 0) const {
+        if (offset >= tokens_.size() - pos_) {
+            return tokens_.back();
+        }
+        return tokens_[pos_ + offset];
+    }
+    bool peek_is(TokenKind kind, std::size_t offset = 0) const { return peek(offset).kind == kind; }
+    const Token& advance() {
+        const Token& current = tokens_[pos_];
+        if (pos_ + 1 < tokens_.size()) {
+            ++pos_;
+        }
+        return current;
+    }
+    bool accept(TokenKind kind) {
+        if (!peek_is(kind)) {
+            return false;
+        }
+        advance();
+        return true;
+    }
     void add_error(std::uint64_t line, std::string message);
     void skip_line();
     void skip_block();
@@ -62,6 +80,15 @@ public:
     void parse_state_set_item(StateSet& state_set);
 
 private:
+    // Look-ahead counts, used only to size lists once; the rules still decide
+    // what the tokens mean.
+    std::size_t count_segment_words() const;
+    std::size_t count_state_names() const;
+    std::size_t count_inline_states() const;
+    // Reads a reference made only of name words, "/" and at most one ".",
+    // straight into its texts; answers false, with pos unspecified, for any
+    // other form.
+    bool read_plain_reference(Reference& reference);
     std::string reference_segment_text(const Segment& segment);
     std::vector<std::string> traversal_texts(const std::vector<Segment>& traversal);
     void add_unexpected(const std::string& expectation);

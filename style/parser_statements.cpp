@@ -111,6 +111,7 @@ AttributeDecl Parser::parse_attribute(DeclPath path) {
         return attribute;
     }
     if (peek_is(TokenKind::At)) {
+        attribute.states.reserve(count_inline_states());
         while (peek_is(TokenKind::At)) {
             attribute.states.push_back(parse_state());
         }
@@ -151,6 +152,7 @@ StateDecl Parser::parse_state() {
 
 std::vector<std::string> Parser::parse_state_names() {
     std::vector<std::string> names;
+    names.reserve(count_state_names());
     do {
         if (peek_is(TokenKind::Identifier)) {
             names.push_back(advance().text);

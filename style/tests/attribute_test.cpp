@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "style/tests/tree_support.hpp"
 
@@ -22,6 +23,22 @@ struct Counter {
     int values = 0;
     int links = 0;
 };
+
+// An attribute linked to `target` by its name, the link already resolved.
+PAttribute* add_resolved_link(PLayer& root, const std::string& name, PAttribute* target) {
+    PAttribute* attribute = add_link(root, name, target->name());
+    attribute->set_link_target(target);
+    return attribute;
+}
+
+// Appends the name of each attribute whose value notification arrives.
+void record_value_changes(std::initializer_list<PAttribute*> attributes,
+                          std::vector<std::string>& order) {
+    for (PAttribute* attribute : attributes) {
+        attribute->value_changed().connect(
+            [&order, attribute] { order.push_back(attribute->name()); });
+    }
+}
 
 TEST(PAttributeTest, GettersAcceptOnlyTheirAlternative) {
     struct Case {
@@ -275,20 +292,38 @@ TEST(PAttributeTest, UnlinkKeepsTheResolvedValue) {
 TEST(PAttributeTest, NotificationsWalkTheDependentsDepthFirst) {
     PLayer root;
     PAttribute* a = add_value(root, "A", 1.0);
-    PAttribute* b = add_link(root, "B", "A");
-    PAttribute* c = add_link(root, "C", "B");
-    PAttribute* d = add_link(root, "D", "A");
-    b->set_link_target(a);
-    d->set_link_target(a);
-    c->set_link_target(b);
+    PAttribute* b = add_resolved_link(root, "B", a);
+    PAttribute* c = add_resolved_link(root, "C", b);
+    PAttribute* d = add_resolved_link(root, "D", a);
     std::vector<std::string> order;
-    for (PAttribute* attribute : {a, b, c, d}) {
-        attribute->value_changed().connect(
-            [&order, attribute] { order.push_back(attribute->name()); });
-    }
+    record_value_changes({a, b, c, d}, order);
     a->set_value(2.0);
     EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "C", "D"}));
     EXPECT_EQ(*c->get_number({}), 2.0);
+}
+
+// A callback that changes the origin again starts a second walk inside the first: each walk
+// reaches every dependent once, and the next walk reaches them all again.
+TEST(PAttributeTest, AWalkStartedByACallbackLeavesTheOuterWalkWhole) {
+    PLayer root;
+    PAttribute* a = add_value(root, "A", 1.0);
+    PAttribute* b = add_resolved_link(root, "B", a);
+    PAttribute* c = add_resolved_link(root, "C", a);
+    PAttribute* d = add_resolved_link(root, "D", c);
+    std::vector<std::string> order;
+    record_value_changes({a, b, c, d}, order);
+    bool nested = true;
+    b->value_changed().connect([&] {
+        if (std::exchange(nested, false)) {
+            a->set_value(3.0);
+        }
+    });
+    a->set_value(2.0);
+    EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "A", "B", "C", "D", "C", "D"}));
+    order.clear();
+    a->set_value(4.0);
+    EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "C", "D"}));
+    EXPECT_EQ(*d->get_number({}), 4.0);
 }
 
 TEST(PAttributeTest, DestroyingATargetLeavesPlainDependents) {
