@@ -1,7 +1,6 @@
 #include "svg/recolor.hpp"
 
 #include <QStringEncoder>
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -315,10 +314,11 @@ Out gradients_recolored(std::string_view svg,
     // Every element ends with a closing tag, so the text after the last one cannot hold an element.
     // Leaving it out of the search keeps unclosed gradients from costing anything there.
     std::size_t searched = 0;
-    for (std::string_view close : {kLinearClose, kRadialClose}) {
-        const std::size_t at = svg.rfind(close);
-        if (at != npos) {
-            searched = std::max(searched, at + close.size());
+    for (std::size_t at = svg.rfind('<'); at != npos && searched == 0;
+         at = at == 0 ? npos : svg.rfind('<', at - 1)) {
+        const std::string_view close = svg.substr(at, kLinearClose.size());
+        if (close == kLinearClose || close == kRadialClose) {
+            searched = at + close.size();
         }
     }
     const std::string_view text = svg.substr(0, searched);
