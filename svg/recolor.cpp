@@ -15,7 +15,7 @@
 //   gradient fill       fill\s*[:=]\s*"?\s*url\(\s*#([^)\s]+)
 //   gradient element    <(?:linear|radial)Gradient\b[^>]*\bid\s*=\s*"([^"]*)"[^>]*(?<!/)>
 //                       .*?</(?:linear|radial)Gradient>        (the dot matching line breaks)
-//   stop colour         (stop-color\s*:\s*)([^;"'<>]+)   (stop-color\s*=\s*")([^"<]*)(")
+//   stop colour         (stop-color\s*:\s*)([^;"'<>]+)   (stop-color\s*=\s*")([^"<>]*)(")
 // Every literal and every excluded character is ASCII, and bytes of multi-byte characters are
 // neither white space nor word characters, so byte positions correspond to character positions.
 // The regular expressions cost a UTF-16 copy of every document plus backtracking; these
@@ -287,7 +287,7 @@ std::string recolor_stops(std::string_view element, std::string_view value) {
         const std::size_t open =
             has_at(text, equals, '=') ? skip_spaces(text, equals + 1) : text.size();
         const std::size_t end =
-            has_at(text, open, '"') ? text.find_first_of("\"<", open + 1) : npos;
+            has_at(text, open, '"') ? text.find_first_of("\"<>", open + 1) : npos;
         if (end == npos || text[end] != '"') {
             ++at;
             continue;

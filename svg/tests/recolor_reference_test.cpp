@@ -41,7 +41,7 @@ struct RecolorPatterns {
     // a value running on to the next quote or semicolon would swallow the gradient's closing
     // tag or the next stop tag. Real stop values contain neither '<' nor '>'.
     QRegularExpression stop_style{pattern(R"re((stop-color\s*:\s*)([^;"'<>]+))re")};
-    QRegularExpression stop_attribute{pattern(R"re((stop-color\s*=\s*")([^"<]*)("))re")};
+    QRegularExpression stop_attribute{pattern(R"re((stop-color\s*=\s*")([^"<>]*)("))re")};
 };
 
 const RecolorPatterns& patterns() {

@@ -118,6 +118,11 @@ TEST(RecolorSvg, StopColoursNeverRunIntoMarkup) {
         {"attribute form in character data",
          R"x(<linearGradient id="g">stop-color="<stop offset="0"/></linearGradient>)x" + tail,
          R"x(<linearGradient id="g">stop-color="<stop offset="0"/></linearGradient>)x" + tail},
+        // A '>' in the value ends a tag for the shape pattern; rewriting the value would
+        // remove it and change what the next pass sees as a shape.
+        {"tag end inside an attribute value",
+         R"x(<linearGradient id="g">stop-color="a>"<rect fill="#1"/></linearGradient>)x" + tail,
+         R"x(<linearGradient id="g">stop-color="a>"<rect fill="#1"/></linearGradient>)x" + tail},
     };
     for (const Case& c : cases) {
         const std::string once = recolor(c.input);
