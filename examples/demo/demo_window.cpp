@@ -22,10 +22,8 @@ ZApp::ListListener theme_sources_binding(ZApp& app, std::string source_list,
                                          std::string empty_state) {
     return [app = &app, source_list = std::move(source_list),
             empty_state = std::move(empty_state)](const std::vector<ListEntry>& entries) {
-        const std::string& hide = entries.empty() ? source_list : empty_state;
-        const std::string& show = entries.empty() ? empty_state : source_list;
-        app->hidden_nodes.insert(hide);
-        app->hidden_nodes.erase(show);
+        set_shown(*app, source_list, !entries.empty());
+        set_shown(*app, empty_state, entries.empty());
     };
 }
 

@@ -16,14 +16,6 @@ constexpr int startup_check_delay_ms = 3000;
 constexpr int max_check_hours = 168;
 constexpr int ms_per_hour = 3600000;
 
-void set_shown(ZApp& app, const std::string& path, bool shown) {
-    if (shown) {
-        app.hidden_nodes.erase(path);
-    } else {
-        app.hidden_nodes.insert(path);
-    }
-}
-
 std::function<void()> download_handler(ZApp& app, std::shared_ptr<UpdateResult> offer,
                                        std::string dialog) {
     return [app = &app, offer = std::move(offer), dialog = std::move(dialog)] {
