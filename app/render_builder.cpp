@@ -73,14 +73,17 @@ RenderNode& build_child(const BuildContext& context, std::vector<RenderNode>& ch
     return child;
 }
 
-// As build_child, keeping the child only when it is visible.
-void build_visible_child(const BuildContext& context, std::vector<RenderNode>& children,
-                         const PLayer* layer, std::string path, const States& states,
-                         const ThemeRecord* item_theme, const ListBinding& binding) {
-    if (!build_child(context, children, layer, std::move(path), states, item_theme, binding)
-             .props.visible) {
+// As build_child, keeping the child only when it is visible; null when it was dropped.
+RenderNode* build_visible_child(const BuildContext& context, std::vector<RenderNode>& children,
+                                const PLayer* layer, std::string path, const States& states,
+                                const ThemeRecord* item_theme, const ListBinding& binding) {
+    RenderNode& child =
+        build_child(context, children, layer, std::move(path), states, item_theme, binding);
+    if (!child.props.visible) {
         children.pop_back();
+        return nullptr;
     }
+    return &child;
 }
 
 // Appends the states of "State:" tags whose field is set; true when any was appended.
@@ -277,12 +280,10 @@ void expand_list_items(const BuildContext& context, const PLayer* layer, const s
         if (separator && !last) {
             std::string separator_name = entry.id + ":sep";
             if (!ids.count(separator_name)) {
-                RenderNode& built = build_child(context, node.children, separator,
-                                                prefix + separator_name, states, nullptr, {});
-                if (built.props.visible) {
-                    built.name = std::move(separator_name);
-                } else {
-                    node.children.pop_back();
+                if (RenderNode* built =
+                        build_visible_child(context, node.children, separator,
+                                            prefix + separator_name, states, nullptr, {})) {
+                    built->name = std::move(separator_name);
                 }
             }
         }

@@ -109,13 +109,6 @@ void evaluate_all(PLayer& root, const std::vector<LayerDecl>& decls) {
     }
 }
 
-void inherit(PLayer& root) {
-    root.resolve_bases();
-    for (PLayer* child : root.layer_children()) {
-        child->apply_inheritance();
-    }
-}
-
 void set_counters(benchmark::State& state, std::size_t bytes) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
     state.counters["files"] = static_cast<double>(state.range(0));
@@ -169,7 +162,7 @@ void BM_Inheritance(benchmark::State& state) {
         auto root = std::make_unique<PLayer>();
         evaluate_all(*root, decls);
         state.ResumeTiming();
-        inherit(*root);
+        apply_directory_inheritance(*root);
         state.PauseTiming();
         root.reset();
         state.ResumeTiming();
@@ -185,7 +178,7 @@ void BM_ResolveLinks(benchmark::State& state) {
         state.PauseTiming();
         auto root = std::make_unique<PLayer>();
         evaluate_all(*root, decls);
-        inherit(*root);
+        apply_directory_inheritance(*root);
         state.ResumeTiming();
         root->resolve_links();
         state.PauseTiming();
@@ -273,7 +266,7 @@ void BM_Scaling(benchmark::State& state) {
     for (auto _ : state) {
         auto root = std::make_unique<PLayer>();
         evaluate_all(*root, {decl});
-        inherit(*root);
+        apply_directory_inheritance(*root);
         root->resolve_links();
         state.PauseTiming();
         root.reset();

@@ -13,14 +13,6 @@ namespace Zintra {
 
 namespace {
 
-HttpResponse to_response(const ReplyOutcome& outcome) {
-    HttpResponse response;
-    response.status = outcome.status;
-    response.body = outcome.body;
-    response.error = outcome.error;
-    return response;
-}
-
 QNetworkReply* send_with_verb(QNetworkAccessManager& manager, const QNetworkRequest& request,
                               const HttpRequest& http) {
     const QByteArray body = QByteArray::fromStdString(http.body);
@@ -77,7 +69,7 @@ void send_http(QNetworkAccessManager& manager, ZApp& app, const HttpRequest& req
 }
 
 void finish_http(QNetworkReply* reply, ZApp& app, const ZApp::HttpCallback& done) {
-    const HttpResponse response = to_response(read_finished_reply(*reply));
+    const HttpResponse response = read_finished_reply(*reply);
     reply->deleteLater();
     run_then_notify(&app, [&] {
         if (done) {

@@ -32,8 +32,8 @@ bool is_http_status_error(QNetworkReply::NetworkError error) {
 
 }  // namespace
 
-ReplyOutcome read_finished_reply(QNetworkReply& reply) {
-    ReplyOutcome outcome;
+HttpResponse read_finished_reply(QNetworkReply& reply) {
+    HttpResponse outcome;
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     outcome.status = status.isValid() ? status.toInt() : 0;
     outcome.body = reply.readAll().toStdString();

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "app/service_records.hpp"
+
 class QNetworkReply;
 class QObject;
 class QUrl;
@@ -11,14 +13,6 @@ class QUrl;
 namespace Zintra {
 
 class ZApp;
-
-// What a finished reply carries to the caller: the HTTP status (0 when none),
-// the bytes received and, for failures, the network library's description.
-struct ReplyOutcome {
-    int status = 0;
-    std::string body;
-    std::string error;
-};
 
 // The transfer time-out of every HTTP request and upload: the request is
 // aborted when no bytes move for this long.
@@ -28,7 +22,7 @@ inline constexpr int http_transfer_timeout_ms = 30000;
 // (404, 500, ...) keeps the status and leaves the error empty; any transport
 // failure (refused, time-out, connection lost mid-body) reports status 0 with
 // the error, so a truncated body never passes for a success.
-ReplyOutcome read_finished_reply(QNetworkReply& reply);
+HttpResponse read_finished_reply(QNetworkReply& reply);
 
 // The services fetch only http and https URLs; others would read local files,
 // resources or inline data on the caller's behalf.

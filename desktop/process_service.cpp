@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QStringList>
 #include <memory>
+#include <utility>
 
 #include "desktop/deferred_calls.hpp"
 
@@ -126,20 +127,22 @@ void drain_process_output(ProcessRun& run) {
     if (!run.pending.contains('\n')) {
         return;
     }
-    qsizetype end;
-    while ((end = run.pending.indexOf('\n')) >= 0) {
-        QByteArray line = run.pending.left(end);
+    // Cut the complete lines off in one go at the end: removing each line from the
+    // front would copy the rest of a large output once per line.
+    const QByteArray pending = std::exchange(run.pending, {});
+    qsizetype start = 0;
+    for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n', start)) {
+        QByteArray line = pending.mid(start, end - start);
         if (line.endsWith('\r')) {
             line.chop(1);
         }
-        run.pending.remove(0, end + 1);
+        start = end + 1;
         if (run.on_line) {
             run.on_line(line.toStdString());
         }
     }
-    if (run.app->change_notification_hook) {
-        run.app->change_notification_hook();
-    }
+    run.pending.prepend(pending.mid(start));
+    run_then_notify(run.app, nullptr);
 }
 
 void process_finished(ProcessRun& run, int exit_code, QProcess::ExitStatus status) {

@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
+#include <utility>
 
 #include "desktop/deferred_calls.hpp"
 #include "desktop/network_reply.hpp"
@@ -18,11 +19,11 @@ namespace Zintra {
 
 namespace {
 
-UploadResult to_result(const ReplyOutcome& outcome) {
+UploadResult to_result(HttpResponse response) {
     UploadResult result;
-    result.status = outcome.status;
-    result.body = outcome.body;
-    result.error = outcome.error;
+    result.status = response.status;
+    result.body = std::move(response.body);
+    result.error = std::move(response.error);
     return result;
 }
 

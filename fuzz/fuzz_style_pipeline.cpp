@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "style/attribute.hpp"
+#include "style/engine.hpp"
 #include "style/evaluator.hpp"
 #include "style/expansion_budget.hpp"
 #include "style/layer.hpp"
@@ -109,10 +110,7 @@ void load(PLayer& root, const std::string& layer_name,
             evaluator.evaluate(decl);
         }
     }
-    target->resolve_bases();
-    for (PLayer* child : target->layer_children()) {
-        child->apply_inheritance();
-    }
+    apply_directory_inheritance(*target);
 }
 
 }  // namespace

@@ -51,6 +51,10 @@ std::vector<StyleFile> collect_style_files(const std::filesystem::path& director
 void load_style_dir(PLayer& root, const std::filesystem::path& directory,
                     const std::string& layer_name);
 
+// The step after a directory's files are evaluated into `target`: bases first,
+// then inheritance for each of its top-level layer objects.
+void apply_directory_inheritance(PLayer& target);
+
 // Converts a UTF-8 text into the platform's path form, and back.
 std::filesystem::path path_from_utf8(const std::string& text);
 std::string path_to_utf8(const std::filesystem::path& path);

@@ -61,8 +61,12 @@ void load_style_dir(PLayer& root, const std::filesystem::path& directory,
         }
     }
 
-    target->resolve_bases();
-    for (PLayer* child : target->layer_children()) {
+    apply_directory_inheritance(*target);
+}
+
+void apply_directory_inheritance(PLayer& target) {
+    target.resolve_bases();
+    for (PLayer* child : target.layer_children()) {
         child->apply_inheritance();
     }
 }

@@ -103,14 +103,15 @@ std::string read_file(const fs::path& path) {
                   << ": Could not read file: " << path_to_utf8(path) << "\n";
         return {};
     }
-    const std::string raw{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::string content;
-    content.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] != '\r' || i + 1 >= raw.size() || raw[i + 1] != '\n') {
-            content += raw[i];
+    std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Compacted in place: the write position never passes the read position.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        if (content[i] != '\r' || i + 1 >= content.size() || content[i + 1] != '\n') {
+            content[kept++] = content[i];
         }
     }
+    content.resize(kept);
     return content;
 }
 

@@ -1,25 +1,19 @@
 #include "svg/css_scan.hpp"
 
+#include "svg/ascii.hpp"
+
 namespace Zintra {
 
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-bool is_regex_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 bool is_name_start(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
 bool is_name_char(char c) {
-    return is_name_start(c) || is_digit(c) || c == '-';
+    return is_name_start(c) || is_ascii_digit(c) || c == '-';
 }
 
 // Recognises keyframes heads one byte at a time. Only the last '@' can start a match, because no
@@ -53,13 +47,13 @@ public:
             case Phase::Keyframes:
                 return literal(c, kKeyframes, Phase::NeedSpace);
             case Phase::NeedSpace:
-                phase_ = is_regex_space(c) ? Phase::Spaces : Phase::None;
+                phase_ = is_ascii_space(c) ? Phase::Spaces : Phase::None;
                 return false;
             case Phase::Spaces:
                 if (is_name_start(c)) {
                     phase_ = Phase::Name;
                     name_start_ = pos;
-                } else if (!is_regex_space(c)) {
+                } else if (!is_ascii_space(c)) {
                     phase_ = Phase::None;
                 }
                 return false;
@@ -102,7 +96,7 @@ private:
             phase_ = Phase::None;
             return true;
         }
-        phase_ = is_regex_space(c) ? Phase::AfterName : Phase::None;
+        phase_ = is_ascii_space(c) ? Phase::AfterName : Phase::None;
         return false;
     }
 
@@ -221,7 +215,7 @@ bool is_time_token(std::string_view token) {
     const std::string_view fraction = point == npos ? std::string_view() : number.substr(point + 1);
     const auto all_digits = [](std::string_view s) {
         for (char c : s) {
-            if (!is_digit(c)) {
+            if (!is_ascii_digit(c)) {
                 return false;
             }
         }

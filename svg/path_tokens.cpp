@@ -1,12 +1,10 @@
 #include "svg/path_tokens.hpp"
 
+#include "svg/ascii.hpp"
+
 namespace Zintra {
 
 namespace {
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 bool is_command(char c) {
     switch (c) {
@@ -31,7 +29,7 @@ bool is_command(char c) {
 }
 
 std::size_t skip_digits(std::string_view text, std::size_t pos) {
-    while (pos < text.size() && is_digit(text[pos])) {
+    while (pos < text.size() && is_ascii_digit(text[pos])) {
         ++pos;
     }
     return pos;
@@ -48,7 +46,7 @@ std::size_t number_end(std::string_view text, std::size_t pos) {
     const std::size_t int_end = skip_digits(text, i);
     std::size_t end = int_end;
     if (int_end < text.size() && text[int_end] == '.' && int_end + 1 < text.size() &&
-        is_digit(text[int_end + 1])) {
+        is_ascii_digit(text[int_end + 1])) {
         end = skip_digits(text, int_end + 1);
     } else if (int_end == i) {
         return pos;

@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 
+#include "svg/ascii.hpp"
+
 // The patterns are matched by hand on the UTF-8 bytes, each scanner yielding the matches that the
 // regular expression (Perl-compatible, no options unless stated) yields at the same positions:
 //   exclusion comment   <!--\s*exclude\s*=\s*"([^"]+)"\s*-->
@@ -33,16 +35,12 @@ constexpr std::string_view kLinearClose = "</linearGradient>";
 constexpr std::string_view kRadialClose = "</radialGradient>";
 static_assert(kLinear.size() == kRadial.size() && kLinearClose.size() == kRadialClose.size());
 
-bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 bool is_word(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
 std::size_t skip_spaces(std::string_view text, std::size_t at) {
-    while (at < text.size() && is_space(text[at])) {
+    while (at < text.size() && is_ascii_space(text[at])) {
         ++at;
     }
     return at;
@@ -111,7 +109,7 @@ std::optional<std::string_view> find_gradient_reference(std::string_view tag) {
             continue;
         }
         const std::size_t begin = ++pos;
-        while (pos < tag.size() && tag[pos] != ')' && !is_space(tag[pos])) {
+        while (pos < tag.size() && tag[pos] != ')' && !is_ascii_space(tag[pos])) {
             ++pos;
         }
         if (pos > begin) {

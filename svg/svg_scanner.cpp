@@ -1,15 +1,12 @@
 #include <algorithm>
 #include <string_view>
 
+#include "svg/ascii.hpp"
 #include "svg/svg_animation.hpp"
 
 namespace Zintra {
 
 namespace {
-
-bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 constexpr std::string_view kCommentOpen = "<!--";
 constexpr std::string_view kCommentClose = "-->";
@@ -102,7 +99,7 @@ std::size_t SvgAnimation::parse_start_tag(std::size_t start, std::size_t gt, boo
 
     SvgElement element;
     std::size_t i = start + 1;
-    while (i < limit && !is_space(text[i]) && text[i] != '>' && text[i] != '/') {
+    while (i < limit && !is_ascii_space(text[i]) && text[i] != '>' && text[i] != '/') {
         ++i;
     }
     if (i > start + 1) {
@@ -112,7 +109,7 @@ std::size_t SvgAnimation::parse_start_tag(std::size_t start, std::size_t gt, boo
 
     while (i < limit) {
         const char c = text[i];
-        if (is_space(c) || c == '/') {
+        if (is_ascii_space(c) || c == '/') {
             ++i;
             continue;
         }
@@ -120,17 +117,17 @@ std::size_t SvgAnimation::parse_start_tag(std::size_t start, std::size_t gt, boo
             break;
         }
         const std::size_t name_begin = i;
-        while (i < limit && text[i] != '=' && !is_space(text[i]) && text[i] != '>') {
+        while (i < limit && text[i] != '=' && !is_ascii_space(text[i]) && text[i] != '>') {
             ++i;
         }
         SvgAttribute attr;
         attr.name = std::string(text.substr(name_begin, i - name_begin));
-        while (i < limit && is_space(text[i])) {
+        while (i < limit && is_ascii_space(text[i])) {
             ++i;
         }
         if (i < limit && text[i] == '=') {
             ++i;
-            while (i < limit && is_space(text[i])) {
+            while (i < limit && is_ascii_space(text[i])) {
                 ++i;
             }
             if (i < limit && (text[i] == '"' || text[i] == '\'')) {

@@ -4,24 +4,18 @@
 #include <limits>
 #include <system_error>
 
+#include "svg/ascii.hpp"
+
 namespace Zintra {
 
 namespace {
 
-bool is_c_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 bool is_hex_digit(char c) {
-    return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
 bool is_alnum(char c) {
-    return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return is_ascii_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 char lower(char c) {
@@ -59,7 +53,7 @@ std::size_t exponent_length(std::string_view text, std::size_t pos, char marker)
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         ++i;
     }
-    const std::size_t digits_end = skip_while(text, i, is_digit);
+    const std::size_t digits_end = skip_while(text, i, is_ascii_digit);
     return digits_end > i ? digits_end - pos : 0;
 }
 
@@ -78,7 +72,7 @@ bool is_overflow(std::string_view mantissa, std::string_view exponent, long digi
         if (ch == '.' || ch == '0') {
             continue;
         }
-        found = hex ? is_hex_digit(ch) : is_digit(ch);
+        found = hex ? is_hex_digit(ch) : is_ascii_digit(ch);
         if (found) {
             magnitude = k < point ? static_cast<long>(point - k - 1) * digit_weight
                                   : -static_cast<long>(k - point) * digit_weight;
@@ -89,7 +83,7 @@ bool is_overflow(std::string_view mantissa, std::string_view exponent, long digi
     for (char ch : exponent) {
         if (ch == '-') {
             negative = true;
-        } else if (is_digit(ch) && exp_value < 1000000) {
+        } else if (is_ascii_digit(ch) && exp_value < 1000000) {
             exp_value = exp_value * 10 + (ch - '0');
         }
     }
@@ -99,7 +93,7 @@ bool is_overflow(std::string_view mantissa, std::string_view exponent, long digi
 }  // namespace
 
 NumberRead read_number(std::string_view text) {
-    std::size_t i = skip_while(text, 0, is_c_space);
+    std::size_t i = skip_while(text, 0, is_ascii_space);
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
@@ -150,10 +144,10 @@ NumberRead read_number(std::string_view text) {
         return {signed_value(0.0), i + 1};
     }
 
-    const std::size_t int_end = skip_while(text, i, is_digit);
+    const std::size_t int_end = skip_while(text, i, is_ascii_digit);
     std::size_t mant_end = int_end;
     if (mant_end < text.size() && text[mant_end] == '.') {
-        mant_end = skip_while(text, mant_end + 1, is_digit);
+        mant_end = skip_while(text, mant_end + 1, is_ascii_digit);
     }
     const bool has_digits = int_end > i || mant_end > int_end + 1;
     if (!has_digits) {
@@ -184,7 +178,7 @@ std::vector<double> parse_number_list(std::string_view text) {
         if (read.length == 0) {
             // The reader skips white space itself, so every start inside a run of white space
             // fails like this one: stepping over the run keeps long blank texts linear.
-            pos = skip_while(text, pos, is_c_space) + 1;
+            pos = skip_while(text, pos, is_ascii_space) + 1;
         } else {
             numbers.push_back(read.value);
             pos += read.length;

@@ -2,15 +2,9 @@
 
 #include <array>
 
+#include "svg/ascii.hpp"
+
 namespace Zintra {
-
-namespace {
-
-bool is_regex_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-}  // namespace
 
 std::vector<TransformFunction> find_transform_functions(std::string_view text) {
     // The names share no prefix, so at most one can match at a position, as in the alternation.
@@ -31,7 +25,7 @@ std::vector<TransformFunction> find_transform_functions(std::string_view text) {
             continue;
         }
         std::size_t open = pos + name.size();
-        while (open < text.size() && is_regex_space(text[open])) {
+        while (open < text.size() && is_ascii_space(text[open])) {
             ++open;
         }
         if (open >= text.size() || text[open] != '(') {

@@ -17,10 +17,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "desktop/tests/callback_probe.hpp"
 #include "desktop/tests/qt_test_support.hpp"
 #include "desktop/tests/test_http_server.hpp"
 
@@ -30,28 +30,11 @@ namespace {
 using testing::TestHttpServer;
 using testing::wait_until;
 
-// One request through the installed hook, recording the order in which the
-// callback and the change notification arrive.
-struct HttpProbe {
-    ZApp app;
-    std::vector<std::string> events;
-    std::optional<HttpResponse> response;
+// One request through the installed hook.
+struct HttpProbe : testing::CallbackProbe<HttpResponse> {
+    HttpProbe() { install_qt_http(app); }
 
-    HttpProbe() {
-        install_qt_http(app);
-        app.change_notification_hook = [this] { events.push_back("notify"); };
-    }
-
-    void send(const HttpRequest& request) {
-        app.http_hook(request, [this](const HttpResponse& r) {
-            response = r;
-            events.push_back("callback");
-        });
-    }
-
-    bool finished() {
-        return wait_until([this] { return events.size() == 2; });
-    }
+    void send(const HttpRequest& request) { app.http_hook(request, recorder()); }
 };
 
 QByteArray request_line(const QByteArray& raw) {
@@ -78,9 +61,9 @@ TEST(HttpService, ChoosesTheVerbAndSendsTheBodyOnlyWhereItBelongs) {
         HttpProbe probe;
         probe.send({c.method, server.url("/verb").toStdString(), {}, "payload", ""});
         ASSERT_TRUE(probe.finished());
-        EXPECT_EQ(probe.response->status, 200);
-        EXPECT_EQ(probe.response->body, "ok");
-        EXPECT_EQ(probe.response->error, "");
+        EXPECT_EQ(probe.result->status, 200);
+        EXPECT_EQ(probe.result->body, "ok");
+        EXPECT_EQ(probe.result->error, "");
         const QByteArray raw = server.requests().back();
         EXPECT_EQ(request_line(raw), c.verb + " /verb HTTP/1.1");
         EXPECT_EQ(request_body(raw), c.with_body ? QByteArray("payload") : QByteArray());
@@ -116,9 +99,9 @@ TEST(HttpService, AnHttpErrorKeepsItsStatusAndBodyWithoutAnErrorText) {
     HttpProbe probe;
     probe.send({"GET", server.url("/none").toStdString(), {}, "", ""});
     ASSERT_TRUE(probe.finished());
-    EXPECT_EQ(probe.response->status, 404);
-    EXPECT_EQ(probe.response->body, "missing");
-    EXPECT_EQ(probe.response->error, "");
+    EXPECT_EQ(probe.result->status, 404);
+    EXPECT_EQ(probe.result->body, "missing");
+    EXPECT_EQ(probe.result->error, "");
     EXPECT_EQ(probe.events, (std::vector<std::string>{"callback", "notify"}));
 }
 
@@ -132,8 +115,8 @@ TEST(HttpService, ARefusedConnectionGivesStatusZeroWithAnErrorThenTheNotificatio
     HttpProbe probe;
     probe.send({"GET", "http://127.0.0.1:" + std::to_string(port) + "/", {}, "", ""});
     ASSERT_TRUE(probe.finished());
-    EXPECT_EQ(probe.response->status, 0);
-    EXPECT_NE(probe.response->error, "");
+    EXPECT_EQ(probe.result->status, 0);
+    EXPECT_NE(probe.result->error, "");
     EXPECT_EQ(probe.events, (std::vector<std::string>{"callback", "notify"}));
 }
 
@@ -144,8 +127,8 @@ TEST(HttpService, AConnectionLostMidBodyIsAFailureNotATruncatedSuccess) {
     HttpProbe probe;
     probe.send({"GET", server.url("/cut").toStdString(), {}, "", ""});
     ASSERT_TRUE(probe.finished());
-    EXPECT_EQ(probe.response->status, 0);
-    EXPECT_NE(probe.response->error, "");
+    EXPECT_EQ(probe.result->status, 0);
+    EXPECT_NE(probe.result->error, "");
 }
 
 TEST(HttpService, OnlyHttpAndHttpsUrlsAreFetched) {
@@ -156,9 +139,9 @@ TEST(HttpService, OnlyHttpAndHttpsUrlsAreFetched) {
         probe.send({"GET", url, {}, "", ""});
         EXPECT_TRUE(probe.events.empty()) << "answered inside the call";
         ASSERT_TRUE(probe.finished());
-        EXPECT_EQ(probe.response->status, 0);
-        EXPECT_EQ(probe.response->body, "");
-        EXPECT_NE(probe.response->error, "");
+        EXPECT_EQ(probe.result->status, 0);
+        EXPECT_EQ(probe.result->body, "");
+        EXPECT_NE(probe.result->error, "");
         EXPECT_EQ(probe.events, (std::vector<std::string>{"callback", "notify"}));
     }
 }
@@ -173,14 +156,24 @@ void answer_requests(QTcpSocket* socket, int* requests) {
     QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
 }
 
+// Answers every connection the server hands out once it raises `ready`.
+template <typename Signal>
+void answer_connections(QTcpServer& server, Signal ready, int* requests) {
+    QObject::connect(&server, ready, &server, [&server, requests] {
+        while (QTcpSocket* socket = server.nextPendingConnection()) {
+            answer_requests(socket, requests);
+        }
+    });
+}
+
 // Fetches https://127.0.0.1:port/ and expects a failure without a status.
 void expect_https_failure(quint16 port) {
     HttpProbe probe;
     probe.send({"GET", "https://127.0.0.1:" + std::to_string(port) + "/", {}, "", ""});
     ASSERT_TRUE(probe.finished());
-    EXPECT_EQ(probe.response->status, 0);
-    EXPECT_NE(probe.response->error, "");
-    EXPECT_EQ(probe.response->body, "");
+    EXPECT_EQ(probe.result->status, 0);
+    EXPECT_NE(probe.result->error, "");
+    EXPECT_EQ(probe.result->body, "");
 }
 
 TEST(HttpService, AFailedTlsHandshakeIsReportedNotIgnored) {
@@ -189,11 +182,7 @@ TEST(HttpService, AFailedTlsHandshakeIsReportedNotIgnored) {
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     int requests = 0;
-    QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
-        while (QTcpSocket* socket = server.nextPendingConnection()) {
-            answer_requests(socket, &requests);
-        }
-    });
+    answer_connections(server, &QTcpServer::newConnection, &requests);
     expect_https_failure(server.serverPort());
 }
 
@@ -201,8 +190,8 @@ TEST(HttpService, AnHttpUrlThatDoesNotParseIsReportedAsInvalid) {
     HttpProbe probe;
     probe.send({"GET", "http://exa mple.com/", {}, "", ""});
     ASSERT_TRUE(probe.finished());
-    EXPECT_EQ(probe.response->status, 0);
-    EXPECT_EQ(probe.response->error.rfind("invalid URL", 0), 0u) << probe.response->error;
+    EXPECT_EQ(probe.result->status, 0);
+    EXPECT_EQ(probe.result->error.rfind("invalid URL", 0), 0u) << probe.result->error;
 }
 
 // A self-signed certificate for 127.0.0.1, made for this run only.
@@ -243,11 +232,7 @@ TEST(HttpService, AnUntrustedCertificateFailsTheRequestBeforeAnythingIsSent) {
     server.setSslConfiguration(tls);
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     int requests = 0;
-    QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, &server, [&] {
-        while (QTcpSocket* socket = server.nextPendingConnection()) {
-            answer_requests(socket, &requests);
-        }
-    });
+    answer_connections(server, &QTcpServer::pendingConnectionAvailable, &requests);
     expect_https_failure(server.serverPort());
     EXPECT_EQ(requests, 0);
 }

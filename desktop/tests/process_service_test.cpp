@@ -65,26 +65,34 @@ void write_script(const QString& path, const QByteArray& body) {
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-TEST(ProcessService, SplitsCrLfAndLfLinesAndReportsALastLineWithoutLineFeed) {
-    ProcessProbe probe;
-    probe.run_shell("printf 'a\\r\\nb\\nc'; exit 3");
-    ASSERT_TRUE(probe.exited());
-    EXPECT_EQ(probe.reports(), (std::vector<std::string>{"line:a", "line:b", "line:c", "exit:3"}));
-    EXPECT_EQ(probe.events.back(), "notify") << "the exit is followed by a notification";
-}
-
-TEST(ProcessService, JoinsOutputThatArrivesInPieces) {
-    ProcessProbe probe;
-    probe.run_shell("printf ab; sleep 0.3; printf 'c\\n'");
-    ASSERT_TRUE(probe.exited());
-    EXPECT_EQ(probe.reports(), (std::vector<std::string>{"line:abc", "exit:0"}));
-}
-
-TEST(ProcessService, MergesErrorOutputIntoTheLines) {
-    ProcessProbe probe;
-    probe.run_shell("echo out; echo err 1>&2");
-    ASSERT_TRUE(probe.exited());
-    EXPECT_EQ(probe.reports(), (std::vector<std::string>{"line:out", "line:err", "exit:0"}));
+TEST(ProcessService, ReportsTheLinesAndTheExitCodeOfAScript) {
+    struct Case {
+        const char* what;
+        std::string script;
+        std::vector<std::string> reports;
+    };
+    const std::vector<Case> cases = {
+        {"CR LF and LF lines, a last line without line feed",
+         "printf 'a\\r\\nb\\nc'; exit 3",
+         {"line:a", "line:b", "line:c", "exit:3"}},
+        {"output that arrives in pieces is joined",
+         "printf ab; sleep 0.3; printf 'c\\n'",
+         {"line:abc", "exit:0"}},
+        {"error output is merged into the lines",
+         "echo out; echo err 1>&2",
+         {"line:out", "line:err", "exit:0"}},
+        {"a crash gives -1 after the output",
+         "echo before; kill -SEGV $$",
+         {"line:before", "exit:-1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProcessProbe probe;
+        probe.run_shell(c.script);
+        ASSERT_TRUE(probe.exited());
+        EXPECT_EQ(probe.reports(), c.reports);
+        EXPECT_EQ(probe.events.back(), "notify") << "the exit is followed by a notification";
+    }
 }
 
 TEST(ProcessService, PassesArgumentsToTheProgramWithoutAShell) {
@@ -92,13 +100,6 @@ TEST(ProcessService, PassesArgumentsToTheProgramWithoutAShell) {
     probe.run({"printf", "%s\\n", "$HOME; echo injected"});
     ASSERT_TRUE(probe.exited());
     EXPECT_EQ(probe.reports(), (std::vector<std::string>{"line:$HOME; echo injected", "exit:0"}));
-}
-
-TEST(ProcessService, ACrashGivesMinusOneAfterTheOutput) {
-    ProcessProbe probe;
-    probe.run_shell("echo before; kill -SEGV $$");
-    ASSERT_TRUE(probe.exited());
-    EXPECT_EQ(probe.reports(), (std::vector<std::string>{"line:before", "exit:-1"}));
 }
 
 TEST(ProcessService, AProgramThatNeverStartsReportsMinusOneOnce) {

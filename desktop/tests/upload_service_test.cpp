@@ -8,10 +8,10 @@
 #include <QNetworkReply>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "desktop/tests/callback_probe.hpp"
 #include "desktop/tests/qt_test_support.hpp"
 #include "desktop/tests/test_http_server.hpp"
 
@@ -22,23 +22,13 @@ using testing::on_next_modal;
 using testing::TestHttpServer;
 using testing::wait_until;
 
-struct UploadProbe {
-    ZApp app;
-    std::vector<std::string> events;
-    std::optional<UploadResult> result;
-
-    UploadProbe() {
-        install_qt_uploader(app);
-        app.change_notification_hook = [this] { events.push_back("notify"); };
-    }
+struct UploadProbe : testing::CallbackProbe<UploadResult> {
+    UploadProbe() { install_qt_uploader(app); }
 
     void upload(const std::string& method, const std::string& accept, const std::string& url,
                 const std::string& field) {
         app.upload_hook(method, accept, url, {{"X-Token", "t1"}, {"X-Order", "2"}}, field,
-                        [this](const UploadResult& r) {
-                            result = r;
-                            events.push_back("callback");
-                        });
+                        recorder());
     }
 };
 

@@ -15,6 +15,7 @@
 #include "style/lexer.hpp"
 #include "style/log.hpp"
 #include "style/parser.hpp"
+#include "style/tests/tree_support.hpp"
 
 namespace Plexil {
 namespace {
@@ -23,21 +24,10 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
+using testing::child_names;
+
 std::vector<std::string>& logged() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-void capture(const std::string& message) {
-    logged().push_back(message);
-}
-
-std::vector<std::string> child_names(const PObject& object) {
-    std::vector<std::string> names;
-    for (const auto& child : object.children()) {
-        names.push_back(child->name());
-    }
-    return names;
+    return testing::LogCapture::lines();
 }
 
 // A fresh directory per test and the console lines of the library captured.
@@ -47,13 +37,8 @@ protected:
         std::random_device seed;
         dir = fs::temp_directory_path() / ("h5-engine-" + std::to_string(seed()));
         fs::create_directories(dir);
-        logged().clear();
-        log_hook = &capture;
     }
-    void TearDown() override {
-        log_hook = nullptr;
-        fs::remove_all(dir);
-    }
+    void TearDown() override { fs::remove_all(dir); }
 
     void write(const std::string& relative, const std::string& content) {
         const fs::path path = dir / path_from_utf8(relative);
@@ -64,6 +49,7 @@ protected:
         return path_to_utf8(dir / path_from_utf8(relative));
     }
 
+    testing::LogCapture log_capture;
     fs::path dir;
     Engine engine;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "style/engine.hpp"
 #include "style/tests/tree_support.hpp"
 
 namespace Plexil {
@@ -9,15 +10,6 @@ using testing::add_layer;
 using testing::add_link;
 using testing::add_value;
 using testing::child_names;
-
-// What the loader does after a directory: bases first, then inheritance for each
-// top-level layer object.
-void load_steps(PLayer& root) {
-    root.resolve_bases();
-    for (PLayer* layer : root.layer_children()) {
-        layer->apply_inheritance();
-    }
-}
 
 // The base chain stays finite: no layer object meets itself going up its bases.
 bool chain_is_finite(const PLayer* layer, std::size_t limit = 64) {
@@ -40,7 +32,7 @@ TEST(InheritanceTest, TwoLevelsReachTheFirstBase) {
     add_value(*c, "Gap", 30.0);
     PLayer* b = add_layer(root, "B", "A");
     add_value(*b, "Size", 20.0);
-    load_steps(root);
+    apply_directory_inheritance(root);
 
     EXPECT_EQ(*c->attribute("Fill")->get_number({}), 1.0);
     EXPECT_EQ(*c->attribute("Size")->get_number({}), 20.0);
@@ -64,7 +56,7 @@ TEST(InheritanceTest, AttributeWithOnlyVariantsTakesTheBaseValueOrLink) {
     PAttribute* color = derived->add_attribute("Text Color");
     add_value(*color, "Hover", std::string("#ff000000"));
     add_value(*derived, "Size", 6.0);
-    load_steps(root);
+    apply_directory_inheritance(root);
 
     EXPECT_EQ(*fill->get_number({}), 1.0);
     EXPECT_EQ(*fill->get_number({"Hover"}), 2.0);
@@ -84,7 +76,7 @@ TEST(InheritanceTest, ChildLayersTakeTheBaseOrderThenTheirOwn) {
     add_layer(*d, "R");
     add_value(*d, "Y", 1.0);
     PLayer* q = add_layer(*d, "Q");
-    load_steps(root);
+    apply_directory_inheritance(root);
 
     // Layer slots (R, Q, and the appended P) are refilled with P, Q, R; the
     // attributes keep their places, the copied Fill sits before the copy of P.
@@ -105,7 +97,7 @@ TEST(InheritanceTest, NestedLayersGetTheBaseVariantsCopied) {
     PAttribute* d_fill = add_value(*d, "Fill", 10.0);
     PLayer* d_icon = add_layer(*d, "Icon");
     PAttribute* d_icon_fill = add_value(*d_icon, "Fill", 30.0);
-    load_steps(root);
+    apply_directory_inheritance(root);
 
     // D's own base already shows B's variants: nothing is copied into D's Fill.
     EXPECT_TRUE(d_fill->children().empty());
@@ -128,7 +120,7 @@ TEST(InheritanceTest, MergeNeverGivesANestedLayerABaseThatLeadsBack) {
     PLayer* b = add_layer(root, "B");
     PLayer* b_p = add_layer(*b, "P", "A/P");
     add_value(*b_p, "Size", 3.0);
-    load_steps(root);
+    apply_directory_inheritance(root);
 
     EXPECT_EQ(a->base(), b);
     EXPECT_EQ(b_p->base(), a_p);
@@ -155,7 +147,7 @@ TEST(InheritanceTest, MergeWalksChildrenThatANestedMergeAppendsTo) {
         add_layer(*xx, name);
     }
     add_layer(*x, "Q");  // the outer walk goes on after the nested merge
-    load_steps(root);
+    apply_directory_inheritance(root);
 
     EXPECT_EQ(l->base(), x);
     EXPECT_EQ(*l->attribute("Fill")->get_number({}), 1.0);
@@ -173,12 +165,12 @@ TEST(InheritanceTest, MergeWalksChildrenThatANestedMergeAppendsTo) {
 TEST(InheritanceTest, ALayerIsMergedOnlyOnce) {
     PLayer root;
     PLayer* card = add_layer(root, "Card", "Button");
-    load_steps(root);
+    apply_directory_inheritance(root);
     EXPECT_TRUE(card->inheritance_applied());
 
     PLayer* button = add_layer(root, "Button");
     add_value(*add_value(*button, "Fill", 1.0), "Hover", 2.0);
-    load_steps(root);
+    apply_directory_inheritance(root);
     EXPECT_EQ(card->base(), button);
     EXPECT_EQ(card->attribute("Fill"), nullptr);  // not copied in a second merge
 }

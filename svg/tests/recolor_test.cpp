@@ -106,6 +106,18 @@ TEST(RecolorSvg, RecoloursTheStopsOfReferencedGradients) {
     }
 }
 
+// The gradient pass on its own: only the listed gradients change, in both forms of stop colour.
+TEST(RecolorGradients, RewritesTheStopsOfListedGradientsOnly) {
+    const std::string svg =
+        R"x(<linearGradient id="g"><stop style="stop-color:#000"/><stop stop-color="#111"/>)x"
+        R"x(</linearGradient><radialGradient id="h"><stop stop-color="#222"/></radialGradient>)x";
+    EXPECT_EQ(
+        recolor_gradients(svg, {"g"}, "#abc"),
+        R"x(<linearGradient id="g"><stop style="stop-color:#abc"/><stop stop-color="#abc"/>)x"
+        R"x(</linearGradient><radialGradient id="h"><stop stop-color="#222"/></radialGradient>)x");
+    EXPECT_EQ(recolor_gradients(svg, {}, "#abc"), svg);
+}
+
 // A stop-colour text outside a stop tag is recoloured only up to the next markup, so the gradient's
 // closing tag and its stop tags survive and a second pass changes nothing more.
 TEST(RecolorSvg, StopColoursNeverRunIntoMarkup) {
