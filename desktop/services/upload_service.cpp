@@ -1,4 +1,4 @@
-#include "desktop/upload_service.hpp"
+#include "desktop/services/upload_service.hpp"
 
 #include <QApplication>
 #include <QFile>
@@ -12,8 +12,8 @@
 #include <QUrl>
 #include <utility>
 
-#include "desktop/deferred_calls.hpp"
-#include "desktop/network_reply.hpp"
+#include "desktop/services/deferred_calls.hpp"
+#include "desktop/services/network_reply.hpp"
 
 namespace Zintra {
 

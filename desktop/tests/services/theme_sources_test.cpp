@@ -1,4 +1,4 @@
-#include "desktop/theme_sources.hpp"
+#include "desktop/services/theme_sources.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/tests/qt_test_support.hpp"
+#include "desktop/tests/support/qt_test_support.hpp"
 
 namespace Zintra {
 namespace {

@@ -1,4 +1,4 @@
-#include "desktop/theme_sources.hpp"
+#include "desktop/services/theme_sources.hpp"
 
 #include <QApplication>
 #include <QDirIterator>

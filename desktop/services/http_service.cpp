@@ -1,4 +1,4 @@
-#include "desktop/http_service.hpp"
+#include "desktop/services/http_service.hpp"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -6,8 +6,8 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
-#include "desktop/deferred_calls.hpp"
-#include "desktop/network_reply.hpp"
+#include "desktop/services/deferred_calls.hpp"
+#include "desktop/services/network_reply.hpp"
 
 namespace Zintra {
 

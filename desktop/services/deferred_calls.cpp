@@ -1,4 +1,4 @@
-#include "desktop/deferred_calls.hpp"
+#include "desktop/services/deferred_calls.hpp"
 
 #include <QMetaObject>
 #include <QObject>

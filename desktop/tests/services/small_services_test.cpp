@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "desktop/basic_services.hpp"
-#include "desktop/deferred_calls.hpp"
-#include "desktop/tests/qt_test_support.hpp"
+#include "desktop/services/basic_services.hpp"
+#include "desktop/services/deferred_calls.hpp"
+#include "desktop/tests/support/qt_test_support.hpp"
 
 namespace Zintra {
 namespace {

@@ -1,4 +1,4 @@
-#include "desktop/upload_service.hpp"
+#include "desktop/services/upload_service.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "desktop/tests/callback_probe.hpp"
-#include "desktop/tests/qt_test_support.hpp"
-#include "desktop/tests/test_http_server.hpp"
+#include "desktop/tests/support/callback_probe.hpp"
+#include "desktop/tests/support/qt_test_support.hpp"
+#include "desktop/tests/support/test_http_server.hpp"
 
 namespace Zintra {
 namespace {

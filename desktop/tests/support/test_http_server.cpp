@@ -1,4 +1,4 @@
-#include "desktop/tests/test_http_server.hpp"
+#include "desktop/tests/support/test_http_server.hpp"
 
 #include <QHostAddress>
 #include <QTcpSocket>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/zapp.hpp"
-#include "desktop/tests/qt_test_support.hpp"
+#include "desktop/tests/support/qt_test_support.hpp"
 
 namespace Zintra::testing {
 

@@ -1,4 +1,4 @@
-#include "desktop/process_service.hpp"
+#include "desktop/services/process_service.hpp"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,7 +8,7 @@
 #include <memory>
 #include <utility>
 
-#include "desktop/deferred_calls.hpp"
+#include "desktop/services/deferred_calls.hpp"
 
 namespace Zintra {
 

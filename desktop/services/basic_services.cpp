@@ -1,4 +1,4 @@
-#include "desktop/basic_services.hpp"
+#include "desktop/services/basic_services.hpp"
 
 #include <QClipboard>
 #include <QDesktopServices>

@@ -1,4 +1,4 @@
-#include "desktop/file_dialogs.hpp"
+#include "desktop/services/file_dialogs.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "desktop/tests/qt_test_support.hpp"
+#include "desktop/tests/support/qt_test_support.hpp"
 
 namespace Zintra {
 namespace {

@@ -1,4 +1,4 @@
-#include "desktop/network_reply.hpp"
+#include "desktop/services/network_reply.hpp"
 
 #include <QNetworkReply>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "desktop/tests/qt_test_support.hpp"
+#include "desktop/tests/support/qt_test_support.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "desktop/process_service.hpp"
+#include "desktop/services/process_service.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/tests/qt_test_support.hpp"
+#include "desktop/tests/support/qt_test_support.hpp"
 
 namespace Zintra {
 namespace {

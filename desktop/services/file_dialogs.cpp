@@ -1,4 +1,4 @@
-#include "desktop/file_dialogs.hpp"
+#include "desktop/services/file_dialogs.hpp"
 
 #include <QDir>
 #include <QFileDialog>
