@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QSvgRenderer>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "svg/svg_animator.hpp"
+
+class QTimer;
+
+namespace Zintra {
+
+// A named SVG icon from the icon directories, recoloured to `color`, animated
+// when its document moves, fitted, rotated about its centre and faded. Mouse
+// events pass through it to the widget below.
+class IconWidget : public QWidget {
+public:
+    explicit IconWidget(std::string icon_name, QWidget* parent = nullptr);
+    ~IconWidget() override;
+
+    // Loads another icon and renders it; the same name does nothing.
+    void set_icon(const std::string& icon_name);
+    // Stores the fit text and repaints when it changed.
+    void set_fit(const std::string& fit_text);
+    // Renders the frame at the animation clock's time (time 0 for a static icon).
+    void render();
+    // Renders the frame at the given animation time: the clock's seam.
+    void render_at(double elapsed_ms);
+
+    std::string name;
+    std::string color;  // tint colour text; empty means no recolouring
+    std::string fit;
+    double rotation = 0;  // degrees, clockwise on screen
+    double opacity = 1;
+    QString svg;
+    std::unique_ptr<SvgAnimator> animator;
+    QTimer* timer = nullptr;  // 16 ms frame timer, only while animated
+    QElapsedTimer clock;
+    QSvgRenderer renderer;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void load_icon();
+
+    double tint_alpha_ = 1;  // the tint's alpha, painted as opacity
+};
+
+}  // namespace Zintra

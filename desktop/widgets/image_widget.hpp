@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QSvgRenderer>
+#include <memory>
+#include <string>
+
+#include "app/render_props.hpp"
+#include "desktop/widgets/media_widget.hpp"
+#include "svg/svg_animator.hpp"
+
+class QNetworkReply;
+class QTimer;
+
+namespace Zintra {
+
+// An image from a local raster or SVG file (the SVG recoloured to the text
+// colour and animated like an icon) or from an http(s) address, downloaded once
+// per address into the process-wide cache; drawn in a rounded, filled box.
+class ImageWidget : public MediaWidget {
+public:
+    explicit ImageWidget(const RenderProps& render_props, QWidget* parent = nullptr);
+    ~ImageWidget() override;
+
+    void apply_props(const RenderProps& render_props) override;
+    void set_source(const std::string& source_text) override;
+    QSize natural_size() const override;
+
+    // The centred rectangle of content of that size for the current fit.
+    QRectF fit_rect(const QSizeF& content) const;
+
+    QPixmap pixmap;
+    std::string source;
+    bool loading = false;  // a download for `source` is under way
+    RenderProps props;
+    QString svg;
+    std::unique_ptr<SvgAnimator> animator;
+    QTimer* timer = nullptr;  // 16 ms frame timer while animated
+    QElapsedTimer clock;
+    QSvgRenderer renderer;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void clear_content();
+    void start_download(const QString& address);
+    void load_svg_file(const QString& path);
+    void render_svg();
+
+    double tint_alpha_ = 1;  // the tint's alpha, painted as opacity on the SVG
+};
+
+}  // namespace Zintra
