@@ -1,0 +1,219 @@
+#pragma once
+
+// The desktop view's own classes, shared by the view's source files and its tests only.
+
+#include <QBoxLayout>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/render_node.hpp"
+
+class QGraphicsOpacityEffect;
+class QScrollBar;
+class QVariantAnimation;
+class QVBoxLayout;
+class QWidget;
+
+namespace Zintra {
+
+class ComboWidget;
+class EditorWidget;
+class IconWidget;
+class MarkdownWidget;
+class MediaWidget;
+class QrWidget;
+class RootContainer;
+class VideoWidget;
+class WrapLabel;
+class ZApp;
+class ZBoxWidget;
+struct UpdateOp;
+
+// Mirrors the application model's render tree as Qt widgets: one record per rendered node,
+// keyed by the node path. One instance lives for the whole run and is never deleted. Every
+// pointer it holds is non-owning: widgets belong to their Qt parents.
+class DesktopView {
+public:
+    // The record of one rendered node.
+    struct DNode {
+        int kind = 0;                           // NodeKind
+        QWidget* widget = nullptr;              // the node's own widget
+        QWidget* outer = nullptr;               // what stands in the parent's layout
+        QVBoxLayout* margin_wrapper = nullptr;  // layout of the margin wrapper, when there is one
+        QBoxLayout* children_layout = nullptr;  // containers only
+        ZBoxWidget* box = nullptr;              // containers, editors and combo boxes
+        WrapLabel* label = nullptr;             // a Text label or a Button / Check Box caption
+        IconWidget* icon = nullptr;
+        EditorWidget* editor = nullptr;
+        ComboWidget* combo = nullptr;
+        MediaWidget* media = nullptr;
+        MarkdownWidget* markdown = nullptr;
+        QrWidget* qr = nullptr;
+        int lead_items = 0;  // layout items ahead of the first child: spacer, caption
+        int floating_children = 0;
+        int trailing_stretch = 0;
+        double flex = 0;  // the node's grow: its stretch in its parent
+        bool has_flex_child = false;
+        bool is_row = false;
+        std::string align;
+        std::string justify;
+        bool scroll = false;
+        int border_inset = 0;
+        int base_bottom_margin = 0;  // the container layout's bottom margin without a bar
+        bool floating_bar = false;
+        bool is_sheet = false;        // floated as "BottomSheet" or "ModalSheet"
+        bool is_modal_sheet = false;  // floated as "ModalSheet"
+        bool collapsed = false;
+        QVariantAnimation* collapse_anim = nullptr;
+        std::string host_path;    // the container the node floats over
+        double bar_progress = 0;  // 0 shown .. 1 hidden
+        bool float_animating = false;
+        QGraphicsOpacityEffect* bar_effect = nullptr;
+        double own_opacity = 1;
+        double effective_opacity = 1;  // own_opacity times the parent's effective opacity
+        bool floating_side = false;
+        ZBoxWidget* scrim = nullptr;  // the dimming layer behind a side sheet
+        QGraphicsOpacityEffect* scrim_effect = nullptr;
+        double side_progress = 0;  // 0 shown .. 1 hidden
+        double side_max_width = 0;
+
+        // The structure, kept here because node names (list ids) may hold '/', so a path's
+        // text never tells where its parent ends.
+        std::string parent;                    // the parent's path; "" for a top-level node
+        std::vector<std::string> child_paths;  // the children's paths in child order
+        // The running bar or side-sheet animation; a new one stops it first, so the node
+        // ends where the last one sent it.
+        QVariantAnimation* float_anim = nullptr;
+        // The props the node's size rule last used; expanding after a collapse goes back to
+        // that rule.
+        RenderProps size_props;
+    };
+
+    struct ModalOverlay {
+        QWidget* dialog = nullptr;    // the modal dialog window
+        QWidget* backdrop = nullptr;  // darkens the main window
+    };
+
+    explicit DesktopView(ZApp& application);
+
+    ZApp* app;
+    RootContainer* root = nullptr;
+    bool render_scheduled = false;
+    std::vector<VideoWidget*> videos;  // every live video widget, in creation order
+    bool video_check_scheduled = false;
+    QVBoxLayout* root_layout = nullptr;  // holds the widgets of top-level nodes
+    std::map<std::string, DNode> nodes;
+    std::map<std::string, ModalOverlay> modals;   // the open modal dialogs by node path
+    std::map<QScrollBar*, int> scroll_values;     // last reported value per vertical bar
+    std::map<QWidget*, std::string> outer_paths;  // each record's `outer` widget to its path
+
+    // --- records and creation ---
+    DNode* find_node(const std::string& path);
+    // The record whose `outer` is that widget, or null.
+    DNode* find_node_by_widget(QWidget* widget);
+    // Makes `outer` the record's outermost widget and keeps `outer_paths` in step; every
+    // change of a record's `outer` goes through here.
+    void set_outer(DNode& d, const std::string& path, QWidget* outer);
+    // Creates the node's widgets and stores its record under `parent`. A record already at
+    // the path is released first, with its subtree.
+    QWidget* create_widget(const RenderNode& node, const std::string& parent);
+    QWidget* build_subtree(const RenderNode& node, const std::string& parent);
+    // Places a built subtree at `index` of its parent's children (the child order and the
+    // layout); a top-level node (empty parent) goes to `root_layout`.
+    void insert_into_parent(QWidget* outer, const std::string& parent, int index,
+                            const RenderNode& node);
+    // The layout position for a child entering at `index` of the parent's child order: the
+    // lead items plus the children before it that stand in the layout.
+    int layout_position(const DNode& parent, int index) const;
+    // Records `path` as the child at `index` of `parent` (clamped), and `parent` in its record.
+    void link_child(const std::string& parent, int index, const std::string& path);
+    QWidget* make_scroll_area(ZBoxWidget* box, const RenderProps& props);
+    void update_spacers(DNode& d);
+    // The record's size rule for these props (icon, media, or fixed size; none for Markdown),
+    // remembered for a later expand.
+    void apply_size(DNode& d, const RenderProps& props);
+    // The paths of the node and its whole subtree, the node first, each parent before its
+    // children.
+    std::vector<std::string> subtree_paths(const std::string& path) const;
+    // Takes the node and its subtree away: animations stopped, floats ended in their hosts,
+    // modal dialogs inside closed, records erased, the node unlinked from its parent and its
+    // `outer` released. Returns the stored parent path ("" when there was no record).
+    std::string release_subtree(const std::string& path);
+
+    // --- effective opacity ---
+    // The effective opacity of the record at `parent` (1 when there is none).
+    double parent_opacity(const std::string& parent) const;
+    void set_opacity(DNode& d, const std::string& path, double own);
+    void apply_opacity(DNode& d);
+
+    // --- overlays and collapse ---
+    // Opens a "Modal" node as a dialog over the main window; the node becomes the child at
+    // `index` of `parent` in the child order, outside the parent's layout.
+    void open_modal(const RenderNode& node, const std::string& parent, int index);
+    void close_modal(const std::string& path);
+    void apply_floats(const RenderNode& node);
+    void float_bar(DNode& d, const std::string& path, double progress);
+    void place_bar(DNode& d, double progress);
+    void set_bar_margin(DNode& d, int extra);
+    void float_side(DNode& d, const std::string& path, double progress, double max_width);
+    void place_side(DNode& d, double progress);
+    void update_side_visibility(DNode& d);
+    void animate_bar(const std::string& path, double from, double to);
+    void animate_side(const std::string& path, double from, double to);
+    void position_float_bars();
+    // Returns a floating bar to its parent's layout as the first child.
+    void unfloat(DNode& d, const RenderNode& node, const std::string& path);
+    // Ends a side-sheet float in its host without returning the sheet to a layout.
+    void unfloat_side(DNode& d);
+    // Ends whichever float the record has in its host (count, reserved room, scrim); for
+    // removal.
+    void release_float(DNode& d);
+    // The overlay step of the Update patch: start, move, animate or end floating.
+    void update_overlay(DNode& d, const RenderNode& node, const std::string& path);
+    void set_collapsed(DNode& d, const std::string& path, bool collapsed);
+    void stop_animations(DNode& d);
+
+    // --- patches, re-render and events ---
+    QWidget* build();
+    void apply_updates(const std::vector<UpdateOp>& ops);
+    void insert_node(const UpdateOp& op);
+    void remove_node(const std::string& path);
+    void update_node(const UpdateOp& op);
+    void set_child_stretch(const std::string& path, DNode& d, double grow);
+    void rebuild_container_layout(DNode& d, const RenderProps& props);
+    void rewrap_child(DNode& d, const RenderNode& node, const std::string& path);
+    void schedule_rebuild();
+    void schedule_video_check();
+    void update_active_video();
+    void on_node_click(const std::string& path);
+    void on_window_action(const std::string& intent);
+    void on_edit_input(const std::string& path, const std::string& text);
+    void on_combo_select(const std::string& path, const std::string& value);
+    void on_root_resized(int width);
+    void on_root_maximized(bool maximized);
+    void on_app_changed();
+    void on_scroll_changed(QScrollBar* bar, int value);
+
+    // --- additions for patches, re-render and events ---
+
+private:
+    void animate_progress(const std::string& path, double from, double to, bool side);
+    void refresh_descendant_opacity(const DNode& d);
+};
+
+// Cross-axis alignment of a child for the container's align text.
+Qt::Alignment cross_alignment(bool row, const std::string& align);
+// The layout direction for a direction text; sets `is_row`.
+QBoxLayout::Direction box_direction(const std::string& direction, bool& is_row);
+// The stretches of the leading and trailing spacers of a container.
+void justify_stretches(bool scroll, const std::string& justify, bool has_flex_child, int& leading,
+                       int& trailing);
+bool has_margin(const RenderProps& props);
+// Padding plus border width, so children never overlap the painted border.
+void apply_layout_padding(QLayout* layout, const RenderProps& props);
+void apply_fixed_size(QWidget* widget, const RenderProps& props);
+void apply_icon_size(IconWidget* icon, const RenderProps& props);
+void apply_media_size(MediaWidget* media, const RenderProps& props);
+
+}  // namespace Zintra
