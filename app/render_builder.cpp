@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "app/list_entry.hpp"
-#include "app/number_text.hpp"
 #include "app/style_resolution.hpp"
 #include "app/theme_record.hpp"
+#include "numbers/number_text.hpp"
 #include "style/layer.hpp"
 
 namespace Zintra {
@@ -34,8 +34,8 @@ bool is_set(const std::string& value) {
 // The number a bound field holds, read like strtod; empty when none can be read or it is not
 // a finite double, so that the tag leaves the style's value.
 std::optional<double> bound_number(const std::string& value) {
-    const NumberPrefix number = read_number_prefix(value);
-    if (!number.found || number.out_of_range || !std::isfinite(number.value)) {
+    const NumberRead number = read_number(value);
+    if (number.length == 0 || number.out_of_range || !std::isfinite(number.value)) {
         return std::nullopt;
     }
     return number.value;

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "numbers/number_text.hpp"
 #include "style/attribute.hpp"
 #include "style/layer.hpp"
 
@@ -308,12 +309,7 @@ void resolve_fill(const PLayer* layer, const States& states, std::string& out_fi
 }
 
 std::string format_decimal(double x) {
-    // Large enough for every double in fixed notation with six decimals: sign, the integer
-    // digits of the largest double, the point and the decimals.
-    constexpr int kSize = std::numeric_limits<double>::max_exponent10 + 16;
-    char buffer[kSize];
-    const auto result = std::to_chars(buffer, buffer + kSize, x, std::chars_format::fixed, 6);
-    std::string text(buffer, result.ptr);
+    std::string text = format_number(x, std::chars_format::fixed, 6);
     if (text.find('.') != std::string::npos) {
         text.erase(text.find_last_not_of('0') + 1);
         if (text.back() == '.') {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/number_text.hpp"
+#include "numbers/number_text.hpp"
 
 namespace Zintra {
 

@@ -15,6 +15,7 @@
 #include "svg/path_tokens.hpp"
 #include "svg/recolor.hpp"
 #include "svg/svg_animation.hpp"
+#include "numbers/number_text.hpp"
 #include "svg/svg_text.hpp"
 #include "svg/transform_functions.hpp"
 

@@ -6,14 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "app/number_text.hpp"
+#include "numbers/number_text.hpp"
 #include "app/zapp.hpp"
 #include "style/attribute.hpp"
 #include "style/layer.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    Zintra::read_number_prefix(text);
+    Zintra::read_number(text);
 
     Zintra::ZApp app;
     auto* theme = app.engine.root()->add_child(std::make_unique<Plexil::PLayer>("Theme"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "numbers/number_text.hpp"
 #include "svg/svg_text.hpp"
 
 namespace Zintra {

@@ -1,6 +1,6 @@
 #include "svg/animation_track.hpp"
 #include "svg/path_tokens.hpp"
-#include "svg/svg_text.hpp"
+#include "numbers/number_text.hpp"
 
 namespace Zintra {
 

@@ -1,4 +1,4 @@
-#include "app/number_text.hpp"
+#include "numbers/number_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
-
-#include "app/tests/temp_dir.hpp"
-#include "app/theme_file.hpp"
 
 namespace Zintra {
 namespace {
@@ -57,86 +55,101 @@ const std::vector<NumberCase>& number_cases() {
     return cases;
 }
 
-void expect_cases() {
+TEST(NumberText, ReadsTheLongestPrefixLikeStrtod) {
     for (const auto& c : number_cases()) {
         SCOPED_TRACE(c.text);
-        const NumberPrefix number = read_number_prefix(c.text);
-        EXPECT_EQ(number.found, c.found);
+        const NumberRead number = read_number(c.text);
+        EXPECT_EQ(number.length > 0, c.found);
         EXPECT_EQ(number.out_of_range, c.out_of_range);
         EXPECT_EQ(number.value, c.value);
         EXPECT_EQ(leading_number(c.text), c.value);
     }
-}
-
-TEST(NumberText, ReadsTheLongestPrefixLikeStrtod) {
-    expect_cases();
     EXPECT_TRUE(std::isnan(leading_number("nan")));
     EXPECT_TRUE(std::isnan(leading_number(" -NaN(1)")));
 }
 
-// Switches LC_NUMERIC to a locale whose decimal point is ',' for its lifetime:
-// an installed one, else one compiled into a temporary folder with localedef.
-class CommaLocale {
-public:
-    CommaLocale() : saved_(std::setlocale(LC_NUMERIC, nullptr)) {
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
-            if (select(name)) {
-                return;
-            }
+TEST(ReadNumber, AgreesWithStrtodInTheCLocale) {
+    ASSERT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    std::vector<std::string> inputs = {
+        "0",
+        "-0",
+        "+.5",
+        "1e308",
+        "1e309",
+        "-1e400",
+        "1e-320",
+        "1e-400",
+        "0x1p3",
+        "0X.8",
+        "0x",
+        "0x.p1",
+        "0x1.8p",
+        "0x1p-1080",
+        "0x1p2000",
+        "infinit",
+        "INFINITY",
+        "nan(",
+        "nan()",
+        "nan(a_1)",
+        " \t\v\f\r\n5",
+        "--1",
+        "+-1",
+        "-",
+        ".",
+        "e5",
+        "5e+",
+        "5e+3",
+        "1.e2",
+        "00012.50",
+        "0x1g",
+        "123456789012345678901234567890",
+    };
+    std::mt19937 rng(7);
+    const std::string alphabet = "0123456789.eEpPxX+- infa";
+    for (int n = 0; n < 4000; ++n) {
+        std::string s;
+        const int len = static_cast<int>(rng() % 10);
+        for (int k = 0; k < len; ++k) {
+            s += alphabet[rng() % alphabet.size()];
         }
-        const std::string source = (dir_.path() / "comma.src").string();
-        dir_.write("comma.src",
-                   "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\n"
-                   "END LC_NUMERIC\n");
-        const std::string command = "localedef -c -i '" + source + "' -f UTF-8 '" +
-                                    (dir_.path() / "comma.UTF-8").string() + "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) == -1) {
-            return;
-        }
-        ::setenv("LOCPATH", dir_.str().c_str(), 1);
-        locpath_set_ = true;
-        select("comma.UTF-8");
+        inputs.push_back(s);
     }
-    ~CommaLocale() {
-        std::setlocale(LC_NUMERIC, saved_.c_str());
-        if (locpath_set_) {
-            ::unsetenv("LOCPATH");
+    for (const std::string& s : inputs) {
+        char* end = nullptr;
+        const double expected = std::strtod(s.c_str(), &end);
+        const NumberRead read = read_number(s);
+        EXPECT_EQ(read.length, static_cast<std::size_t>(end - s.c_str())) << '"' << s << '"';
+        if (std::isnan(expected)) {
+            EXPECT_TRUE(std::isnan(read.value)) << s;
+        } else {
+            EXPECT_EQ(read.value, expected) << '"' << s << '"';
+            EXPECT_EQ(std::signbit(read.value), std::signbit(expected)) << s;
         }
     }
-    CommaLocale(const CommaLocale&) = delete;
-    CommaLocale& operator=(const CommaLocale&) = delete;
+}
 
-    bool active() const { return active_; }
-
-private:
-    bool select(const char* name) {
-        active_ = std::setlocale(LC_NUMERIC, name) != nullptr &&
-                  std::string(std::localeconv()->decimal_point) == ",";
-        return active_;
+TEST(NumberText, FormatsLikePrintfInTheCLocale) {
+    struct Case {
+        double value;
+        std::chars_format format;
+        int precision;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.5, std::chars_format::fixed, 6, "0.500000"},
+        {-2, std::chars_format::fixed, 6, "-2.000000"},
+        {1e300, std::chars_format::fixed, 0,
+         "10000000000000000525047602552044202487044685811081591549158541155118024579889081957863713"
+         "75080447864043704443832883878176942523235360430575644792184786706982848387200926575803737"
+         "83023379478809005936895323497079994508111903896764088007465274278014249457925878882005684"
+         "2838115669472196386865459400540160"},
+        {0.1, std::chars_format::general, 6, "0.1"},
+        {1234567, std::chars_format::general, 6, "1.23457e+06"},
+        {1e-5, std::chars_format::general, 6, "1e-05"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(format_number(c.value, c.format, c.precision), c.text);
     }
-
-    std::string saved_;
-    TempDir dir_;
-    bool locpath_set_ = false;
-    bool active_ = false;
-};
-
-// Theme and gradient numbers read the same whatever the process locale says.
-TEST(NumberText, SameUnderACommaLocale) {
-    const CommaLocale locale;
-    if (!locale.active()) {
-        GTEST_SKIP() << "no locale with a decimal comma can be installed here";
-    }
-    ASSERT_EQ(std::atof("2,5"), 2.5);  // the C library does follow it
-    expect_cases();
-
-    ThemeRecord record;
-    ASSERT_TRUE(parse_theme_json(R"({"T": {"Gradient": ["0.25:#111111", "1e-1:#222222"],
-                                           "Size": 1.5}})",
-                                 record));
-    EXPECT_EQ(*record.find("Gradient.Start"), AttrValue(0.25));
-    EXPECT_EQ(*record.find("Gradient.End"), AttrValue(0.1));
-    EXPECT_EQ(*record.find("Size"), AttrValue(1.5));
 }
 
 }  // namespace

@@ -54,66 +54,6 @@ TEST(NumberList, StaysFastOnAMegabyteOfBlanks) {
 }
 
 // The reader must give what strtod gives in the "C" locale, byte count included.
-TEST(ReadNumber, AgreesWithStrtodInTheCLocale) {
-    ASSERT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
-    std::vector<std::string> inputs = {
-        "0",
-        "-0",
-        "+.5",
-        "1e308",
-        "1e309",
-        "-1e400",
-        "1e-320",
-        "1e-400",
-        "0x1p3",
-        "0X.8",
-        "0x",
-        "0x.p1",
-        "0x1.8p",
-        "0x1p-1080",
-        "0x1p2000",
-        "infinit",
-        "INFINITY",
-        "nan(",
-        "nan()",
-        "nan(a_1)",
-        " \t\v\f\r\n5",
-        "--1",
-        "+-1",
-        "-",
-        ".",
-        "e5",
-        "5e+",
-        "5e+3",
-        "1.e2",
-        "00012.50",
-        "0x1g",
-        "123456789012345678901234567890",
-    };
-    std::mt19937 rng(7);
-    const std::string alphabet = "0123456789.eEpPxX+- infa";
-    for (int n = 0; n < 4000; ++n) {
-        std::string s;
-        const int len = static_cast<int>(rng() % 10);
-        for (int k = 0; k < len; ++k) {
-            s += alphabet[rng() % alphabet.size()];
-        }
-        inputs.push_back(s);
-    }
-    for (const std::string& s : inputs) {
-        char* end = nullptr;
-        const double expected = std::strtod(s.c_str(), &end);
-        const NumberRead read = read_number(s);
-        EXPECT_EQ(read.length, static_cast<std::size_t>(end - s.c_str())) << '"' << s << '"';
-        if (std::isnan(expected)) {
-            EXPECT_TRUE(std::isnan(read.value)) << s;
-        } else {
-            EXPECT_EQ(read.value, expected) << '"' << s << '"';
-            EXPECT_EQ(std::signbit(read.value), std::signbit(expected)) << s;
-        }
-    }
-}
-
 TEST(Duration, ReadsSecondsMillisecondsAndPlainNumbers) {
     struct Case {
         std::string text;
