@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QTextBrowser>
+#include <QUrl>
+#include <functional>
+
+namespace Zintra {
+
+struct RenderProps;
+
+// A Markdown node: the text as GitHub-dialect Markdown in a borderless,
+// transparent, read-only view whose height always equals its document's, so the
+// enclosing scroll area does the scrolling. Links never navigate the widget:
+// a click on an http, https or mailto link goes to `link_callback`, any other
+// link does nothing; resources load only from data: URLs.
+class MarkdownWidget : public QTextBrowser {
+public:
+    // Configures the view completely (frame, scroll bars, wrapping, style sheet,
+    // size policy, link handling, height fitting).
+    explicit MarkdownWidget(QWidget* parent = nullptr);
+
+    QString source;           // the Markdown text
+    QString color;            // text and link colour
+    QString code_background;  // behind inline code and code blocks
+    // Opens an accepted link; starts as the desktop's URL handler.
+    std::function<void(const QUrl&)> link_callback;
+
+    void apply_props(const RenderProps& props);
+    void set_markdown(const QString& markdown);
+    void render();
+    void fit_height();
+
+    // Only data: URLs; anything else is answered with nothing to show, so the
+    // document never reads a local file.
+    QVariant loadResource(int type, const QUrl& name) override;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void follow_link(const QUrl& url);
+};
+
+}  // namespace Zintra

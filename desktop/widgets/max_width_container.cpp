@@ -1,0 +1,82 @@
+#include "desktop/widgets/max_width_container.hpp"
+
+#include <QEvent>
+#include <algorithm>
+
+namespace Zintra {
+
+MaxWidthContainer::MaxWidthContainer(QWidget* wrapped, int width)
+    : child(wrapped), max_width(width) {
+    child->setParent(this);
+    child->installEventFilter(this);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+void MaxWidthContainer::layout_child() {
+    const int shown = std::min(width(), max_width);
+    child->setGeometry((width() - shown) / 2, 0, shown, height());
+}
+
+void MaxWidthContainer::set_capped(bool on) {
+    capped = on;
+    if (capped) {
+        setMaximumWidth(max_width);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    } else {
+        setMaximumWidth(QWIDGETSIZE_MAX);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+    updateGeometry();
+    layout_child();
+}
+
+void MaxWidthContainer::set_max_width(int width) {
+    max_width = width;
+    if (capped) {
+        setMaximumWidth(max_width);
+    }
+    updateGeometry();
+    layout_child();
+}
+
+bool MaxWidthContainer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == child && event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        layout_child();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QSize MaxWidthContainer::sizeHint() const {
+    QSize hint = child->sizeHint();
+    if (hint.width() > max_width && child->hasHeightForWidth()) {
+        hint.setHeight(child->heightForWidth(max_width));
+    }
+    hint.setWidth(capped ? max_width : std::min(hint.width(), max_width));
+    return hint;
+}
+
+QSize MaxWidthContainer::minimumSizeHint() const {
+    QSize hint = child->minimumSizeHint();
+    hint.setWidth(0);
+    return hint;
+}
+
+int MaxWidthContainer::heightForWidth(int width) const {
+    return child->heightForWidth(std::min(width, max_width));
+}
+
+bool MaxWidthContainer::hasHeightForWidth() const {
+    return child->hasHeightForWidth();
+}
+
+void MaxWidthContainer::resizeEvent(QResizeEvent* /*event*/) {
+    layout_child();
+}
+
+void MaxWidthContainer::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    layout_child();
+}
+
+}  // namespace Zintra

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QLabel>
+#include <QString>
+
+namespace Zintra {
+
+struct RenderNode;
+
+// The label of Text nodes and button captions. Its text is always plain text:
+// texts come from list data and theme files and are never read as markup.
+class WrapLabel : public QLabel {
+public:
+    explicit WrapLabel(const QString& text, QWidget* parent = nullptr);
+
+    QString color;  // the colour text; empty means none
+    double opacity = 1;
+
+    // Rebuilds the style sheet from `color` and `opacity`; called after either changes.
+    void apply_color();
+
+    // With word wrap, the size of the longest line, so the label wraps only when
+    // its layout gives it less.
+    QSize sizeHint() const override;
+};
+
+// A new label without parent for the node: its text, colour and font, with
+// `default_pixel_size` when the node sets no font size.
+WrapLabel* make_label(const RenderNode& node, int default_pixel_size);
+
+}  // namespace Zintra
