@@ -128,6 +128,9 @@ public:
     int layout_position(const DNode& parent, int index) const;
     // Records `path` as the child at `index` of `parent` (clamped), and `parent` in its record.
     void link_child(const std::string& parent, int index, const std::string& path);
+    // Inserts a child's `outer` at a layout position with the child's stretch and alignment
+    // (none, stretch 0 and a capped wrapper for a maximum-width child in a row).
+    void place_child(DNode& parent, QWidget* outer, int position, const RenderProps& props);
     QWidget* make_scroll_area(ZBoxWidget* box, const RenderProps& props);
     void update_spacers(DNode& d);
     // The record's size rule for these props (icon, media, or fixed size; none for Markdown),
@@ -144,7 +147,8 @@ public:
     // --- effective opacity ---
     // The effective opacity of the record at `parent` (1 when there is none).
     double parent_opacity(const std::string& parent) const;
-    void set_opacity(DNode& d, const std::string& path, double own);
+    // Sets the node's own opacity; the new effective opacity reaches its descendants.
+    void set_opacity(DNode& d, double own);
     void apply_opacity(DNode& d);
 
     // --- overlays and collapse ---
@@ -153,7 +157,7 @@ public:
     void open_modal(const RenderNode& node, const std::string& parent, int index);
     void close_modal(const std::string& path);
     void apply_floats(const RenderNode& node);
-    void float_bar(DNode& d, const std::string& path, double progress);
+    void float_bar(DNode& d, double progress);
     void place_bar(DNode& d, double progress);
     void set_bar_margin(DNode& d, int extra);
     void float_side(DNode& d, const std::string& path, double progress, double max_width);
@@ -163,7 +167,7 @@ public:
     void animate_side(const std::string& path, double from, double to);
     void position_float_bars();
     // Returns a floating bar to its parent's layout as the first child.
-    void unfloat(DNode& d, const RenderNode& node, const std::string& path);
+    void unfloat(DNode& d, const RenderNode& node);
     // Ends a side-sheet float in its host without returning the sheet to a layout.
     void unfloat_side(DNode& d);
     // Ends whichever float the record has in its host (count, reserved room, scrim); for
@@ -200,6 +204,11 @@ public:
 private:
     void animate_progress(const std::string& path, double from, double to, bool side);
     void refresh_descendant_opacity(const DNode& d);
+    // Floats a bar in the form its overlay names, unless it floats as a bar already.
+    void start_bar(DNode& d, const std::string& overlay, double progress);
+    // Gives an expanded widget its size rule back.
+    void restore_height(DNode& d);
+    void forget_scroll_bar(const DNode& d);
 };
 
 // Cross-axis alignment of a child for the container's align text.
@@ -215,5 +224,9 @@ void apply_layout_padding(QLayout* layout, const RenderProps& props);
 void apply_fixed_size(QWidget* widget, const RenderProps& props);
 void apply_icon_size(IconWidget* icon, const RenderProps& props);
 void apply_media_size(MediaWidget* media, const RenderProps& props);
+// Minimum and maximum height 0: collapsed whatever its size rule.
+void fold_height(QWidget* widget);
+// Takes the widget out of its parent widget's layout, when it stands in one.
+void take_out_of_layout(QWidget* widget);
 
 }  // namespace Zintra
