@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <string>
 
+class QPainter;
+
 namespace Zintra {
 
 struct RenderProps;
@@ -26,6 +28,11 @@ public:
 
     double opacity = 1;
     double aspect_ratio = 0;  // width / height; 0 means none
+
+protected:
+    // Prepares the painter for the widget's rounded box (hints, opacity, the
+    // outline as clip) and paints the box's fill; no border is drawn.
+    void paint_box(QPainter& painter, const RenderProps& props) const;
 };
 
 }  // namespace Zintra

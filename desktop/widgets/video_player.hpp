@@ -5,8 +5,6 @@
 #include <functional>
 #include <memory>
 
-class QObject;
-
 namespace Zintra {
 
 // What a video widget needs from a playback back end. The Qt Multimedia one
@@ -35,7 +33,7 @@ public:
 };
 
 // The Qt Multimedia back end: a QMediaPlayer with a QVideoSink and a
-// QAudioOutput, all children of the owner.
-std::unique_ptr<VideoPlayer> make_qt_video_player(QObject* owner);
+// QAudioOutput, made together and destroyed together with the player.
+std::unique_ptr<VideoPlayer> make_qt_video_player();
 
 }  // namespace Zintra

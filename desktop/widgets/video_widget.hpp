@@ -19,7 +19,7 @@ namespace Zintra {
 class VideoWidget : public MediaWidget {
 public:
     // Makes the playback back end on first play; the seam for tests.
-    using PlayerFactory = std::function<std::unique_ptr<VideoPlayer>(QObject* owner)>;
+    using PlayerFactory = std::function<std::unique_ptr<VideoPlayer>()>;
 
     explicit VideoWidget(QWidget* parent = nullptr);
     ~VideoWidget() override;

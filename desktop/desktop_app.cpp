@@ -1,0 +1,139 @@
+#include "desktop/desktop_app.hpp"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QString>
+#include <QWidget>
+#include <cstdio>
+#include <optional>
+#include <utility>
+
+#include "app/zapp.hpp"
+#include "desktop/asset_paths.hpp"
+#include "desktop/automation.hpp"
+#include "desktop/env_values.hpp"
+#include "desktop/multimedia_warmup.hpp"
+#include "desktop/services/basic_services.hpp"
+#include "desktop/services/deferred_calls.hpp"
+#include "desktop/services/file_dialogs.hpp"
+#include "desktop/services/http_service.hpp"
+#include "desktop/services/process_service.hpp"
+#include "desktop/services/theme_sources.hpp"
+#include "desktop/services/upload_service.hpp"
+#include "desktop/settings_store.hpp"
+#include "desktop/update_settings.hpp"
+#include "desktop/view/desktop_view.hpp"
+#include "desktop/widgets/asset_dirs.hpp"
+#include "desktop/window_geometry.hpp"
+#include "desktop/window_icon.hpp"
+#include "examples/demo/demo_window.hpp"
+
+namespace Zintra {
+
+namespace {
+
+std::string startup_theme_key(const DesktopAppConfig& config) {
+    // Set but empty still counts: it asks for no particular theme.
+    if (std::optional<std::string> requested = env_text("ZINTRA_THEME")) {
+        return *requested;
+    }
+    return saved_active_theme().value_or(config.default_theme);
+}
+
+void install_services(ZApp& app, QApplication& qt_app) {
+    install_qt_http(app);
+    install_qt_uploader(app);
+    install_qt_file_pick(app);
+    install_qt_process(app);
+    app.open_url_hook = qt_open_url;
+    app.clipboard_hook = qt_set_clipboard_text;
+    app.save_file_hook = qt_save_file;
+    app.schedule_hook = [context = &qt_app, app = &app](int delay_ms, ZApp::Action function) {
+        qt_schedule(context, app, delay_ms, std::move(function));
+    };
+    app.post_hook = [context = &qt_app, app = &app](ZApp::Action function) {
+        qt_post(context, app, std::move(function));
+    };
+}
+
+// The main window outlives the run; holding it here keeps it reachable until
+// the process ends instead of leaving it behind once the application is gone.
+QWidget*& main_window_holder() {
+    static QWidget* window = nullptr;
+    return window;
+}
+
+QWidget* show_main_window(ZApp& app, const DesktopAppConfig& config) {
+    QWidget* window = make_desktop_view(app);
+    main_window_holder() = window;
+    window->setWindowFlag(Qt::FramelessWindowHint);
+    window->setAttribute(Qt::WA_TranslucentBackground);
+    const WindowGeometry geometry = window_geometry_from_env();
+    window->setMinimumSize(geometry.min_width, geometry.min_height);
+    window->resize(geometry.width, geometry.height);
+    window->setWindowTitle(QString::fromStdString(config.window_title));
+    window->show();
+    return window;
+}
+
+}  // namespace
+
+int run_desktop(int argc, char** argv, const DesktopAppConfig& config) {
+    QApplication qt_app(argc, argv);
+    DesktopAppConfig settings = config;
+    resolve_asset_paths(settings);
+
+    QCoreApplication::setOrganizationName(QString::fromStdString(settings.organization));
+    QCoreApplication::setApplicationName(QString::fromStdString(settings.app_name));
+    QCoreApplication::setApplicationVersion(QString::fromStdString(settings.version));
+    if (!settings.app_id.empty()) {
+        QGuiApplication::setDesktopFileName(QString::fromStdString(settings.app_id));
+    }
+
+    const std::function<void(ZApp&)> build = settings.build ? settings.build : build_demo_app;
+    const std::string theme_key = startup_theme_key(settings);
+
+    ZApp app;
+    if (!app.load_styles_and_themes(settings.source_root + "/themes",
+                                    settings.source_root + "/styles", theme_key,
+                                    settings.style_dirs)) {
+        std::fputs("Zintra: failed to initialize (themes/styles/theme).\n", stderr);
+        return 1;
+    }
+
+    app.states.insert("Desktop");
+    app.app_version = settings.version;
+    write_update_settings(app, settings);
+
+    install_services(app, qt_app);
+    load_saved_store(app);
+    app.setting_changed_hook = persist_setting;
+
+    build(app);
+
+    install_theme_sources(app);
+    // A saved theme from a user theme directory exists only now; the
+    // theme-changed hook is still empty, so this choice is not saved.
+    app.select_theme(theme_key);
+    app.theme_changed_hook = persist_active_theme;
+
+    std::vector<std::string> icon_dirs = settings.icon_dirs;
+    icon_dirs.push_back(settings.source_root + "/icons");
+    set_icon_dirs(icon_dirs);
+    if (!settings.logo.empty()) {
+        const QIcon icon = build_window_icon(icon_dirs, settings.logo);
+        if (!icon.availableSizes().isEmpty()) {
+            QApplication::setWindowIcon(icon);
+        }
+    }
+    set_media_dirs(settings.media_dirs);
+
+    QWidget* main_window = show_main_window(app, settings);
+    start_warmup_thread();
+    if (qEnvironmentVariableIsSet("ZINTRA_SHOT")) {
+        arm_automation(read_automation_run(main_window));
+    }
+    return QApplication::exec();
+}
+
+}  // namespace Zintra

@@ -1,0 +1,121 @@
+#include "desktop/widgets/icon_widget.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
+#include "desktop/tests/widgets/media_test_support.hpp"
+#include "desktop/widgets/asset_dirs.hpp"
+
+namespace Zintra {
+namespace {
+
+using testing::fixture_dir;
+using testing::near_color;
+using testing::paint_widget;
+
+class IconWidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        set_icon_dirs({fixture_dir("icons_first"), fixture_dir("icons_second")});
+    }
+    void TearDown() override { set_icon_dirs({}); }
+
+    // An icon as the desktop view makes one: sized, tinted, rendered.
+    static std::unique_ptr<IconWidget> make_icon(const std::string& name, const std::string& color,
+                                                 QSize size = QSize(20, 20)) {
+        auto icon = std::make_unique<IconWidget>(name);
+        icon->resize(size);
+        icon->color = color;
+        icon->render();
+        return icon;
+    }
+};
+
+TEST_F(IconWidgetTest, AnimatedIconsRunAFrameTimerAndMoveWithTheClock) {
+    auto icon = make_icon("spinner", "");
+    ASSERT_NE(icon->timer, nullptr);
+    EXPECT_EQ(icon->timer->interval(), 16);
+    EXPECT_TRUE(icon->timer->isActive());
+    EXPECT_TRUE(icon->clock.isValid());
+
+    icon->render_at(0);
+    const QImage start = paint_widget(*icon);
+    icon->render_at(250);  // a quarter turn later
+    const QImage quarter = paint_widget(*icon);
+    EXPECT_NE(start, quarter);
+    // The bar covers the left half first, then the top half.
+    EXPECT_EQ(start.pixelColor(3, 17).alpha(), 255);
+    EXPECT_EQ(quarter.pixelColor(3, 17).alpha(), 0);
+    EXPECT_EQ(quarter.pixelColor(16, 3).alpha(), 255);
+}
+
+TEST_F(IconWidgetTest, StaticIconsHaveNoTimerAndASourceChangeReleasesTheOldOne) {
+    auto icon = make_icon("spinner", "");
+    const QPointer<QTimer> old_timer = icon->timer;
+    icon->set_icon("badge");
+    EXPECT_EQ(icon->timer, nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old_timer.isNull());
+    EXPECT_TRUE(icon->renderer.isValid());
+    EXPECT_TRUE(near_color(paint_widget(*icon).pixelColor(10, 10), QColor("#0000ff")));
+}
+
+TEST_F(IconWidgetTest, TheTintReachesShapesAndGradientStopsInItsColourAndAlpha) {
+    // Node colours arrive as "#aarrggbb"; Qt SVG would paint that form black.
+    for (const char* name : {"badge", "gradient"}) {
+        SCOPED_TRACE(name);
+        auto opaque = make_icon(name, "#ff10e020");
+        EXPECT_TRUE(near_color(paint_widget(*opaque).pixelColor(10, 10), QColor(0x10, 0xe0, 0x20)));
+
+        auto faded = make_icon(name, "#8010e020");
+        const QColor half = paint_widget(*faded).pixelColor(10, 10);
+        EXPECT_TRUE(near_color(half, QColor(0x10, 0xe0, 0x20, 0x80)))
+            << half.name(QColor::HexArgb).toStdString();
+    }
+}
+
+TEST_F(IconWidgetTest, WithoutATintTheIconKeepsItsOwnColours) {
+    auto icon = make_icon("badge", "");
+    EXPECT_TRUE(near_color(paint_widget(*icon).pixelColor(10, 10), QColor("#0000ff")));
+    icon->opacity = 0.5;
+    EXPECT_TRUE(near_color(paint_widget(*icon).pixelColor(10, 10), QColor(0, 0, 255, 128)));
+}
+
+TEST_F(IconWidgetTest, AMissingIconPaintsNothing) {
+    auto icon = make_icon("absent", "#ff10e020");
+    EXPECT_FALSE(icon->renderer.isValid());
+    EXPECT_EQ(icon->animator, nullptr);
+    const QImage image = paint_widget(*icon);
+    EXPECT_EQ(image.pixelColor(10, 10).alpha(), 0);
+}
+
+TEST_F(IconWidgetTest, AnEmptyFitStretchesAndContainKeepsTheAspectRatio) {
+    // "wide" is twice as wide as high; the widget is square.
+    auto icon = make_icon("wide", "", QSize(40, 40));
+    EXPECT_EQ(paint_widget(*icon).pixelColor(20, 2).alpha(), 255);
+
+    icon->set_fit("Contain");
+    const QImage contained = paint_widget(*icon);
+    EXPECT_EQ(contained.pixelColor(20, 2).alpha(), 0);
+    EXPECT_EQ(contained.pixelColor(20, 20).alpha(), 255);
+    EXPECT_EQ(contained.pixelColor(2, 20).alpha(), 255);
+}
+
+TEST_F(IconWidgetTest, RotationTurnsClockwiseAboutTheCentre) {
+    auto icon = make_icon("left_half", "");
+    const QImage upright = paint_widget(*icon);
+    EXPECT_EQ(upright.pixelColor(3, 10).alpha(), 255);
+    EXPECT_EQ(upright.pixelColor(16, 10).alpha(), 0);
+
+    icon->rotation = 90;
+    const QImage turned = paint_widget(*icon);
+    EXPECT_EQ(turned.pixelColor(10, 3).alpha(), 255);
+    EXPECT_EQ(turned.pixelColor(10, 16).alpha(), 0);
+    EXPECT_EQ(turned.pixelColor(3, 10).alpha(), 0);
+}
+
+}  // namespace
+}  // namespace Zintra

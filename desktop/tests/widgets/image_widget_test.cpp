@@ -1,0 +1,238 @@
+#include "desktop/widgets/image_widget.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTimer>
+
+#include "desktop/tests/support/qt_test_support.hpp"
+#include "desktop/tests/support/test_http_server.hpp"
+#include "desktop/tests/widgets/media_test_support.hpp"
+#include "desktop/widgets/asset_dirs.hpp"
+#include "desktop/widgets/image_download.hpp"
+#include "desktop/widgets/pixmap_cache.hpp"
+
+namespace Zintra {
+namespace {
+
+using testing::fixture_dir;
+using testing::HeldHttpServer;
+using testing::near_color;
+using testing::paint_widget;
+using testing::wait_until;
+
+RenderProps image_props(const std::string& source, const std::string& fit = "") {
+    RenderProps props;
+    props.media_source = source;
+    props.fit = fit;
+    return props;
+}
+
+std::unique_ptr<ImageWidget> make_image(const RenderProps& props, QSize size = QSize(20, 20)) {
+    auto image = std::make_unique<ImageWidget>(props);
+    image->resize(size);
+    return image;
+}
+
+class LocalImageTest : public ::testing::Test {
+protected:
+    void SetUp() override { set_media_dirs({fixture_dir("media")}); }
+    void TearDown() override { set_media_dirs({}); }
+};
+
+TEST_F(LocalImageTest, ACapitalisedSvgSourceIsRecolouredAndFollowsTheTint) {
+    RenderProps props = image_props("tinted.SVG", "Contain");
+    props.text_color = "#ff10e020";
+    auto image = make_image(props);
+    ASSERT_TRUE(image->renderer.isValid());
+    EXPECT_EQ(image->natural_size(), QSize(20, 20));
+    EXPECT_TRUE(near_color(paint_widget(*image).pixelColor(10, 10), QColor(0x10, 0xe0, 0x20)));
+
+    props.text_color = "#80000000";
+    image->apply_props(props);
+    EXPECT_TRUE(near_color(paint_widget(*image).pixelColor(10, 10), QColor(0, 0, 0, 0x80)));
+}
+
+TEST_F(LocalImageTest, RasterImagesAreNotRecolouredAndCoverTheirBoxByDefault) {
+    // wide.png is 16 x 8, red on the left half and blue on the right.
+    RenderProps props = image_props("wide.png");
+    props.text_color = "#ff10e020";
+    auto image = make_image(props);
+    ASSERT_FALSE(image->pixmap.isNull());
+    EXPECT_EQ(image->natural_size(), QSize(16, 8));
+    const QImage covered = paint_widget(*image);
+    EXPECT_TRUE(near_color(covered.pixelColor(5, 1), Qt::red));
+    EXPECT_TRUE(near_color(covered.pixelColor(15, 18), Qt::blue));
+
+    props.fit = "Aspect";
+    props.fill = "#ff00ff00";
+    image->apply_props(props);
+    const QImage contained = paint_widget(*image);
+    EXPECT_TRUE(near_color(contained.pixelColor(10, 1), Qt::green));
+    EXPECT_TRUE(near_color(contained.pixelColor(2, 10), Qt::red));
+}
+
+TEST_F(LocalImageTest, ContentIsClippedToTheRoundedOutline) {
+    RenderProps props = image_props("wide.png");
+    props.radius_top_left = props.radius_top_right = 10;
+    props.radius_bottom_left = props.radius_bottom_right = 10;
+    auto image = make_image(props);
+    const QImage painted = paint_widget(*image);
+    EXPECT_EQ(painted.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(painted.pixelColor(19, 19).alpha(), 0);
+    EXPECT_TRUE(near_color(painted.pixelColor(5, 10), Qt::red));
+}
+
+TEST_F(LocalImageTest, MissingFilesShowNothingAndTheSameSourceIsTriedAgain) {
+    const QString dir = testing::test_home() + "/late_media";
+    QDir().mkpath(dir);
+    set_media_dirs({dir.toStdString()});
+    QFile::remove(dir + "/late.png");
+
+    auto image = make_image(image_props("late.png"));
+    EXPECT_TRUE(image->pixmap.isNull());
+    image->set_source((dir + "/absent.png").toStdString());
+    EXPECT_TRUE(image->pixmap.isNull());
+
+    ASSERT_TRUE(testing::write_test_file(dir + "/late.png", testing::png_bytes(Qt::red)));
+    image->set_source("late.png");
+    EXPECT_FALSE(image->pixmap.isNull());
+    // Once it shows, the same source loads nothing again.
+    ASSERT_TRUE(QFile::remove(dir + "/late.png"));
+    image->set_source("late.png");
+    EXPECT_FALSE(image->pixmap.isNull());
+}
+
+class DownloadedImageTest : public ::testing::Test {
+protected:
+    // A fresh address per test: the cache outlives every test.
+    QString address(const char* path) const {
+        return QString::fromUtf8(server_.url(QByteArray("/") + test_name() + path));
+    }
+    static const char* test_name() {
+        return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    }
+
+    HeldHttpServer server_;
+    const QByteArray png_ = testing::png_bytes(Qt::red);
+};
+
+TEST_F(DownloadedImageTest, ASecondWidgetShowsTheCachedPixmapWithoutARequest) {
+    const QString url = address("/logo.png");
+    auto first = make_image(image_props(url.toStdString()));
+    EXPECT_TRUE(first->loading);
+    ASSERT_TRUE(wait_until([&] { return server_.request_count() == 1; }));
+    QNetworkReply* reply = testing::running_reply();
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(reply->request().transferTimeout(), 30000);
+    const QPointer<QNetworkReply> guard(reply);
+    server_.answer_all(testing::TestHttpServer::answer(200, "OK", png_));
+    ASSERT_TRUE(wait_until([&] { return !first->loading; }));
+    EXPECT_FALSE(first->pixmap.isNull());
+    EXPECT_TRUE(near_color(paint_widget(*first).pixelColor(10, 10), Qt::red));
+    EXPECT_TRUE(wait_until([&] { return guard.isNull(); })) << "the reply was not released";
+
+    auto second = make_image(image_props(url.toStdString()));
+    EXPECT_FALSE(second->loading);
+    EXPECT_FALSE(second->pixmap.isNull());
+    testing::spin_for(50);
+    EXPECT_EQ(server_.request_count(), 1);
+}
+
+TEST_F(DownloadedImageTest, ALateReplyFillsTheCacheButLeavesTheNewSource) {
+    const QString url = address("/late.png");
+    auto image = make_image(image_props(url.toStdString()));
+    ASSERT_TRUE(wait_until([&] { return server_.request_count() == 1; }));
+    image->set_source("");
+    EXPECT_FALSE(image->loading);
+
+    server_.answer_all(testing::TestHttpServer::answer(200, "OK", png_));
+    ASSERT_TRUE(wait_until([&] { return pixmap_cache().contains(url); }));
+    EXPECT_EQ(image->source, "");
+    EXPECT_TRUE(image->pixmap.isNull());
+    EXPECT_FALSE(image->loading);
+}
+
+TEST_F(DownloadedImageTest, AWidgetDestroyedDuringItsDownloadStillFillsTheCache) {
+    const QString url = address("/orphan.png");
+    auto image = make_image(image_props(url.toStdString()));
+    ASSERT_TRUE(wait_until([&] { return server_.request_count() == 1; }));
+    const QPointer<QNetworkReply> reply(testing::running_reply());
+    ASSERT_FALSE(reply.isNull());
+    image.reset();
+
+    server_.answer_all(testing::TestHttpServer::answer(200, "OK", png_));
+    ASSERT_TRUE(wait_until([&] { return pixmap_cache().contains(url); }));
+    EXPECT_TRUE(wait_until([&] { return reply.isNull(); })) << "the reply was not released";
+}
+
+struct FailedDownload {
+    const char* name;
+    QByteArray answer;
+};
+
+TEST_F(DownloadedImageTest, FailedDownloadsAreNotCachedAndTheSameSourceTriesAgain) {
+    const QByteArray truncated_png =
+        "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(png_.size() + 100) +
+        "\r\nConnection: close\r\n\r\n" + png_;
+    const FailedDownload cases[] = {
+        {"not found", testing::TestHttpServer::answer(404, "Not Found", png_)},
+        {"not an image", testing::TestHttpServer::answer(200, "OK", "<html></html>")},
+        {"cut short", truncated_png},
+    };
+    int count = 0;
+    for (const FailedDownload& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString url = address(("/failed" + QByteArray::number(++count)).constData());
+        auto image = make_image(image_props(url.toStdString()));
+        ASSERT_TRUE(wait_until([&] { return server_.request_count() == 2 * count - 1; }));
+        const QPointer<QNetworkReply> reply(testing::running_reply());
+        server_.answer_all(c.answer);
+        ASSERT_TRUE(wait_until([&] { return !image->loading; }));
+        EXPECT_TRUE(image->pixmap.isNull());
+        EXPECT_FALSE(pixmap_cache().contains(url));
+        EXPECT_TRUE(wait_until([&] { return reply.isNull(); })) << "the reply was not released";
+
+        image->set_source(url.toStdString());
+        EXPECT_TRUE(image->loading);
+        ASSERT_TRUE(wait_until([&] { return server_.request_count() == 2 * count; }));
+        server_.answer_all(testing::TestHttpServer::answer(404, "Not Found", ""));
+        ASSERT_TRUE(wait_until([&] { return !image->loading; }));
+    }
+}
+
+TEST_F(DownloadedImageTest, ABodyOverTheSizeLimitIsRefusedWithoutWaitingForIt) {
+    const QString url = address("/huge.png");
+    auto image = make_image(image_props(url.toStdString()));
+    ASSERT_TRUE(wait_until([&] { return server_.request_count() == 1; }));
+    const QPointer<QNetworkReply> reply(testing::running_reply());
+    // One byte over 32 MB announced, a little sent, the connection left open.
+    server_.answer_all("HTTP/1.1 200 OK\r\nContent-Length: 33554433\r\n\r\n" + png_,
+                       HeldHttpServer::KeepOpen);
+    ASSERT_TRUE(wait_until([&] { return !image->loading; }));
+    EXPECT_TRUE(image->pixmap.isNull());
+    EXPECT_FALSE(pixmap_cache().contains(url));
+    EXPECT_TRUE(wait_until([&] { return reply.isNull(); })) << "the reply was not released";
+}
+
+TEST_F(DownloadedImageTest, TheSharedNetworkManagerIsMadeAgainOnceDestroyed) {
+    QNetworkAccessManager* manager = &image_network_manager();
+    EXPECT_EQ(&image_network_manager(), manager);
+    delete manager;
+    QNetworkAccessManager& fresh = image_network_manager();
+    EXPECT_EQ(fresh.parent(), QCoreApplication::instance());
+
+    const QString url = address("/after.png");
+    auto image = make_image(image_props(url.toStdString()));
+    ASSERT_TRUE(wait_until([&] { return server_.request_count() == 1; }));
+    server_.answer_all(testing::TestHttpServer::answer(200, "OK", png_));
+    ASSERT_TRUE(wait_until([&] { return !image->loading; }));
+    EXPECT_FALSE(image->pixmap.isNull());
+}
+
+}  // namespace
+}  // namespace Zintra

@@ -1,0 +1,103 @@
+#include "desktop/widgets/icon_widget.hpp"
+
+#include <QPainter>
+#include <QTimer>
+#include <utility>
+
+#include "desktop/widgets/asset_dirs.hpp"
+#include "desktop/widgets/media_fit.hpp"
+#include "desktop/widgets/svg_tint.hpp"
+
+namespace Zintra {
+
+namespace {
+
+constexpr int frame_interval_ms = 16;
+
+}  // namespace
+
+IconWidget::IconWidget(std::string icon_name, QWidget* parent)
+    : QWidget(parent), name(std::move(icon_name)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The desktop view renders once it has written the tint.
+    load_icon();
+}
+
+IconWidget::~IconWidget() = default;
+
+void IconWidget::set_icon(const std::string& icon_name) {
+    if (icon_name == name) {
+        return;
+    }
+    name = icon_name;
+    load_icon();
+    render();
+}
+
+void IconWidget::set_fit(const std::string& fit_text) {
+    if (fit_text == fit) {
+        return;
+    }
+    fit = fit_text;
+    update();
+}
+
+void IconWidget::render() {
+    render_at(clock.isValid() ? static_cast<double>(clock.elapsed()) : 0.0);
+}
+
+void IconWidget::render_at(double elapsed_ms) {
+    const SvgTint tint = parse_svg_tint(color);
+    tint_alpha_ = tint.alpha;
+    renderer.load(tinted_svg_frame(svg, animator.get(), elapsed_ms, tint));
+    update();
+}
+
+void IconWidget::load_icon() {
+    svg = load_icon_svg(name);
+    if (timer != nullptr) {
+        timer->stop();
+        timer->deleteLater();
+        timer = nullptr;
+    }
+    animator.reset();
+    clock.invalidate();
+    if (svg.isEmpty()) {
+        return;
+    }
+    animator = std::make_unique<SvgAnimator>(svg.toStdString());
+    if (animator->animated()) {
+        clock.start();
+        timer = new QTimer(this);
+        timer->setInterval(frame_interval_ms);
+        connect(timer, &QTimer::timeout, this, &IconWidget::render);
+        timer->start();
+    }
+}
+
+void IconWidget::paintEvent(QPaintEvent* /*event*/) {
+    if (!renderer.isValid()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double painted_opacity = opacity * tint_alpha_;
+    if (painted_opacity != 1) {
+        painter.setOpacity(painted_opacity);
+    }
+    const QRectF box(rect());
+    const QSizeF content(renderer.defaultSize());
+    const FitMode mode = content.isEmpty() ? FitMode::Stretch : fit_mode(FitWidget::Icon, fit);
+    const QRectF target = fit_rect(content, box, mode);
+    if (!box.contains(target)) {
+        painter.setClipRect(box);
+    }
+    if (rotation != 0) {
+        painter.translate(box.center());
+        painter.rotate(rotation);
+        painter.translate(-box.center());
+    }
+    renderer.render(&painter, target);
+}
+
+}  // namespace Zintra

@@ -1,0 +1,62 @@
+#include "desktop/widgets/image_download.hpp"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QUrl>
+
+#include "desktop/services/network_reply.hpp"
+
+namespace Zintra {
+
+namespace {
+
+bool over_limit(qint64 bytes) {
+    return bytes > image_download_limit_bytes;
+}
+
+}  // namespace
+
+QNetworkAccessManager& image_network_manager() {
+    static QPointer<QNetworkAccessManager> manager;
+    if (manager.isNull()) {
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+    }
+    return *manager;
+}
+
+QNetworkReply* start_image_download(const QString& address) {
+    QNetworkRequest request(QUrl(address, QUrl::TolerantMode));
+    request.setTransferTimeout(http_transfer_timeout_ms);
+    QNetworkReply* reply = image_network_manager().get(request);
+    // The announced length refuses a large body before it arrives; the running
+    // count catches a body that announces none or lies.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && over_limit(length.toLongLong())) {
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply](qint64 received, qint64 /*total*/) {
+                         if (over_limit(received)) {
+                             reply->abort();
+                         }
+                     });
+    return reply;
+}
+
+QPixmap decode_image_reply(QNetworkReply& reply) {
+    // Qt reports a body cut short of its announced length as an error, so only
+    // a whole body is decoded.
+    if (reply.error() != QNetworkReply::NoError) {
+        return {};
+    }
+    QPixmap pixmap;
+    pixmap.loadFromData(reply.readAll());
+    return pixmap;
+}
+
+}  // namespace Zintra

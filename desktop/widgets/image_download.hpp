@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QtGlobal>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace Zintra {
+
+// Larger image bodies are refused: an address must not be able to fill the
+// memory of the process through the never-emptied cache.
+inline constexpr qint64 image_download_limit_bytes = 32 * 1024 * 1024;
+
+// The network manager all image widgets share, a child of the application
+// object, created on first use and made again should it have been destroyed.
+QNetworkAccessManager& image_network_manager();
+
+// Sends the GET for an image address on the shared manager, with the HTTP
+// services' transfer time-out; a body over the size limit aborts the reply.
+QNetworkReply* start_image_download(const QString& address);
+
+// The image of a finished reply; null when the transfer failed, was aborted or
+// cut short, or the bytes do not decode.
+QPixmap decode_image_reply(QNetworkReply& reply);
+
+}  // namespace Zintra

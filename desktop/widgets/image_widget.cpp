@@ -1,0 +1,164 @@
+#include "desktop/widgets/image_widget.hpp"
+
+#include <QFile>
+#include <QImageReader>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+
+#include "desktop/widgets/asset_dirs.hpp"
+#include "desktop/widgets/image_download.hpp"
+#include "desktop/widgets/media_fit.hpp"
+#include "desktop/widgets/pixmap_cache.hpp"
+#include "desktop/widgets/svg_tint.hpp"
+
+namespace Zintra {
+
+namespace {
+
+constexpr int frame_interval_ms = 16;
+
+QPixmap read_raster_file(const QString& path) {
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return QPixmap::fromImage(reader.read());
+}
+
+}  // namespace
+
+ImageWidget::ImageWidget(const RenderProps& render_props, QWidget* parent) : MediaWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    apply_props(render_props);
+    set_source(render_props.media_source);
+}
+
+ImageWidget::~ImageWidget() = default;
+
+void ImageWidget::apply_props(const RenderProps& render_props) {
+    const bool tint_changed = render_props.text_color != props.text_color;
+    props = render_props;
+    if (renderer.isValid() && tint_changed) {
+        render_svg();
+    }
+    update();
+}
+
+void ImageWidget::set_source(const std::string& source_text) {
+    // A failed load shows nothing, so the same text loads again.
+    if (source_text == source && (!pixmap.isNull() || loading || renderer.isValid())) {
+        return;
+    }
+    source = source_text;
+    clear_content();
+    if (source.empty()) {
+        update();
+        return;
+    }
+    if (is_http_url(source)) {
+        const QString address = QString::fromStdString(source);
+        const auto cached = pixmap_cache().constFind(address);
+        if (cached != pixmap_cache().constEnd()) {
+            pixmap = *cached;
+        } else {
+            start_download(address);
+        }
+        update();
+        return;
+    }
+    const QString path = resolve_media_path(source);
+    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        load_svg_file(path);
+    } else if (!path.isEmpty()) {
+        pixmap = read_raster_file(path);
+    }
+    update();
+}
+
+QSize ImageWidget::natural_size() const {
+    return renderer.isValid() ? renderer.defaultSize() : pixmap.size();
+}
+
+QRectF ImageWidget::fit_rect(const QSizeF& content) const {
+    return Zintra::fit_rect(content, QRectF(rect()), fit_mode(FitWidget::Image, props.fit));
+}
+
+void ImageWidget::clear_content() {
+    loading = false;
+    pixmap = QPixmap();
+    if (timer != nullptr) {
+        timer->stop();
+        timer->deleteLater();
+        timer = nullptr;
+    }
+    animator.reset();
+    clock.invalidate();
+    svg.clear();
+    renderer.load(QByteArray());
+}
+
+void ImageWidget::start_download(const QString& address) {
+    loading = true;
+    QNetworkReply* reply = start_image_download(address);
+    // The reply is its own context: it finishes, fills the cache and goes away
+    // even when the widget is destroyed first.
+    connect(reply, &QNetworkReply::finished, reply,
+            [reply, widget = QPointer<ImageWidget>(this), address] {
+                reply->deleteLater();
+                const QPixmap downloaded = decode_image_reply(*reply);
+                if (!downloaded.isNull()) {
+                    pixmap_cache().insert(address, downloaded);
+                }
+                if (widget.isNull() || QString::fromStdString(widget->source) != address) {
+                    return;
+                }
+                widget->loading = false;
+                if (!downloaded.isNull()) {
+                    widget->pixmap = downloaded;
+                    widget->update();
+                }
+            });
+}
+
+void ImageWidget::load_svg_file(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return;
+    }
+    svg = QString::fromUtf8(file.readAll());
+    animator = std::make_unique<SvgAnimator>(svg.toStdString());
+    if (animator->animated()) {
+        clock.start();
+        timer = new QTimer(this);
+        timer->setInterval(frame_interval_ms);
+        connect(timer, &QTimer::timeout, this, [this] {
+            render_svg();
+            update();
+        });
+        timer->start();
+    }
+    render_svg();
+}
+
+void ImageWidget::render_svg() {
+    if (svg.isEmpty()) {
+        return;
+    }
+    const SvgTint tint = parse_svg_tint(props.text_color);
+    tint_alpha_ = tint.alpha;
+    const double elapsed_ms = clock.isValid() ? static_cast<double>(clock.elapsed()) : 0.0;
+    renderer.load(tinted_svg_frame(svg, animator.get(), elapsed_ms, tint));
+}
+
+void ImageWidget::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    paint_box(painter, props);
+    if (renderer.isValid() && !renderer.defaultSize().isEmpty()) {
+        painter.setOpacity(painter.opacity() * tint_alpha_);
+        renderer.render(&painter, fit_rect(QSizeF(renderer.defaultSize())));
+    } else if (!pixmap.isNull()) {
+        painter.drawPixmap(fit_rect(QSizeF(pixmap.size())), pixmap, QRectF(pixmap.rect()));
+    }
+}
+
+}  // namespace Zintra

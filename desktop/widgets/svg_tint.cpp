@@ -1,0 +1,30 @@
+#include "desktop/widgets/svg_tint.hpp"
+
+#include <QColor>
+
+#include "svg/recolor.hpp"
+#include "svg/svg_animator.hpp"
+
+namespace Zintra {
+
+SvgTint parse_svg_tint(std::string_view color) {
+    if (color.empty()) {
+        return {};
+    }
+    const QColor parsed =
+        QColor::fromString(QString::fromUtf8(color.data(), static_cast<qsizetype>(color.size())));
+    if (!parsed.isValid()) {
+        return {std::string(color), 1};
+    }
+    return {parsed.name(QColor::HexRgb).toStdString(), parsed.alphaF()};
+}
+
+QByteArray tinted_svg_frame(const QString& svg, const SvgAnimator* animator, double elapsed_ms,
+                            const SvgTint& tint) {
+    const std::string text = animator != nullptr && animator->animated()
+                                 ? animator->frame(elapsed_ms)
+                                 : svg.toStdString();
+    return QByteArray::fromStdString(recolor_svg_utf8(text, tint.rgb));
+}
+
+}  // namespace Zintra
