@@ -8,7 +8,7 @@ zintra_packages=(
     qt6-base-dev qt6-svg-dev qt6-multimedia-dev
     nlohmann-json3-dev libqrcodegencpp-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth
+    xvfb xauth gstreamer1.0-plugins-base
 )
 
 ensure_packages() {
