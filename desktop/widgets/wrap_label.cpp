@@ -46,9 +46,8 @@ WrapLabel* make_label(const RenderNode& node, int default_pixel_size) {
     label->color = QString::fromStdString(node.props.text_color);
     label->apply_color();
     QFont font = label->font();
-    font.setPixelSize(node.props.font_size > 0 ? int(node.props.font_size) : default_pixel_size);
-    font.setWeight(node.props.font_weight > 0 ? QFont::Weight(int(node.props.font_weight))
-                                              : QFont::Normal);
+    font.setPixelSize(font_pixel_size(node.props.font_size, default_pixel_size));
+    font.setWeight(font_weight(node.props.font_weight));
     set_font_family(font, node.props.font_family);
     label->setFont(font);
     return label;

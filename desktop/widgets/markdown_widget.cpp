@@ -1,0 +1,209 @@
+#include "desktop/widgets/markdown_widget.hpp"
+
+#include <QAbstractTextDocumentLayout>
+#include <QColor>
+#include <QDesktopServices>
+#include <QImage>
+#include <QPalette>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QWheelEvent>
+#include <cmath>
+#include <optional>
+
+#include "app/render_props.hpp"
+#include "desktop/widgets/fonts.hpp"
+
+namespace Zintra {
+
+namespace {
+
+// A colour text as parsed, or nothing when it does not parse: such a colour is
+// left out rather than written into the document.
+std::optional<QColor> parsed(const QString& text) {
+    const QColor colour = QColor::fromString(text);
+    return colour.isValid() ? std::optional<QColor>(colour) : std::nullopt;
+}
+
+// The payload of a data: URL ("data:[<type>][;base64],<payload>").
+std::optional<QByteArray> data_url_payload(const QUrl& url) {
+    const QByteArray text = url.toEncoded();
+    const qsizetype comma = text.indexOf(',');
+    if (!text.startsWith("data:") || comma < 0) {
+        return std::nullopt;
+    }
+    const QByteArray header = text.mid(5, comma - 5);
+    const QByteArray payload = QByteArray::fromPercentEncoding(text.mid(comma + 1));
+    if (!header.endsWith(";base64")) {
+        return payload;
+    }
+    auto decoded = QByteArray::fromBase64Encoding(payload);
+    if (!decoded) {
+        return std::nullopt;
+    }
+    return *decoded;
+}
+
+// What a refused image becomes: something to show, so the document does not go
+// on to read the name as a file path.
+QImage nothing_to_show() {
+    QImage image(1, 1, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+bool is_code_block(const QTextBlock& block) {
+    const QTextBlockFormat format = block.blockFormat();
+    return format.hasProperty(QTextFormat::BlockCodeLanguage) ||
+           format.hasProperty(QTextFormat::BlockCodeFence) || format.nonBreakableLines();
+}
+
+// Gives code its background and links their colour from the document's own
+// formats: the code font's family differs between platforms, and fenced code
+// blocks are not marked fixed-pitch.
+void colour_code_and_links(QTextDocument& document, const std::optional<QColor>& code_background,
+                           const std::optional<QColor>& link_colour) {
+    QTextCursor cursor(&document);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const bool code_block = is_code_block(block);
+        if (code_block && code_background) {
+            QTextBlockFormat format;
+            format.setBackground(*code_background);
+            cursor.setPosition(block.position());
+            cursor.mergeBlockFormat(format);
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat old_format = fragment.charFormat();
+            QTextCharFormat format;
+            if (code_background && (code_block || old_format.fontFixedPitch())) {
+                format.setBackground(*code_background);
+            }
+            if (link_colour && old_format.isAnchor()) {
+                format.setForeground(*link_colour);
+            }
+            if (format.properties().isEmpty()) {
+                continue;
+            }
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(format);
+        }
+    }
+}
+
+}  // namespace
+
+MarkdownWidget::MarkdownWidget(QWidget* parent)
+    : QTextBrowser(parent), link_callback([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    // Qt would otherwise load a followed link into this view, local files included.
+    setOpenLinks(false);
+    setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; border: 0; }"));
+    viewport()->setAutoFillBackground(false);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this] { fit_height(); });
+    connect(this, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl& url) { follow_link(url); });
+}
+
+void MarkdownWidget::apply_props(const RenderProps& props) {
+    color = props.text_color.empty() ? QStringLiteral("#e3e3e3")
+                                     : QString::fromStdString(props.text_color);
+    code_background = props.code_background.empty() ? QStringLiteral("#2f3136")
+                                                    : QString::fromStdString(props.code_background);
+    if (const auto colour = parsed(color)) {
+        QPalette shades = palette();
+        for (const QPalette::ColorRole role :
+             {QPalette::Text, QPalette::Link, QPalette::LinkVisited}) {
+            shades.setColor(QPalette::All, role, *colour);
+        }
+        shades.setColor(QPalette::All, QPalette::Base, Qt::transparent);
+        setPalette(shades);
+    }
+    QFont base = font();
+    base.setPixelSize(font_pixel_size(props.font_size, 15));
+    document()->setDefaultFont(base);
+    render();
+}
+
+void MarkdownWidget::set_markdown(const QString& markdown) {
+    if (markdown == source) {
+        return;
+    }
+    source = markdown;
+    render();
+}
+
+void MarkdownWidget::render() {
+    const std::optional<QColor> background = parsed(code_background);
+    const std::optional<QColor> text_colour = parsed(color);
+    QTextDocument converted;
+    // The exported body carries the converted document's font; it must be ours.
+    converted.setDefaultFont(document()->defaultFont());
+    converted.setMarkdown(source, QTextDocument::MarkdownDialectGitHub);
+    colour_code_and_links(converted, background, text_colour);
+
+    QString sheet;
+    if (background) {
+        sheet += QStringLiteral("pre { background-color:") + background->name(QColor::HexArgb) +
+                 QStringLiteral("; }");
+    }
+    sheet += QStringLiteral("a { ");
+    if (text_colour) {
+        sheet +=
+            QStringLiteral("color:") + text_colour->name(QColor::HexArgb) + QStringLiteral("; ");
+    }
+    sheet += QStringLiteral("text-decoration: underline; }");
+    document()->setDefaultStyleSheet(sheet);
+    setHtml(converted.toHtml());
+    fit_height();
+}
+
+void MarkdownWidget::fit_height() {
+    document()->setTextWidth(viewport()->width());
+    const int fitted = int(std::ceil(document()->size().height()));
+    if (fitted >= 1 && fitted != height()) {
+        setFixedHeight(fitted);
+    }
+}
+
+QVariant MarkdownWidget::loadResource(int type, const QUrl& name) {
+    const std::optional<QByteArray> payload =
+        name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0
+            ? data_url_payload(name)
+            : std::nullopt;
+    if (type == QTextDocument::ImageResource) {
+        QImage image;
+        if (payload) {
+            image.loadFromData(*payload);
+        }
+        return image.isNull() ? nothing_to_show() : image;
+    }
+    return payload.value_or(QByteArray(""));
+}
+
+void MarkdownWidget::wheelEvent(QWheelEvent* event) {
+    event->ignore();
+}
+
+void MarkdownWidget::resizeEvent(QResizeEvent* event) {
+    QTextBrowser::resizeEvent(event);
+    fit_height();
+}
+
+void MarkdownWidget::follow_link(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    const bool openable = scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+                          scheme == QLatin1String("mailto");
+    if (openable && link_callback) {
+        link_callback(url);
+    }
+}
+
+}  // namespace Zintra
