@@ -1,0 +1,100 @@
+// Collapse: a node's widget folds to no height and unfolds to its natural height, animated.
+// Margins of a margin wrapper stay, since only the node's own widget folds.
+
+#include <QEasingCurve>
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include "desktop/view/view_private.hpp"
+
+namespace Zintra {
+
+namespace {
+
+constexpr int kCollapseAnimationMs = 150;
+
+}  // namespace
+
+void DesktopView::restore_height(DNode& d) {
+    d.widget->setMinimumHeight(0);
+    d.widget->setMaximumHeight(QWIDGETSIZE_MAX);
+    apply_size(d, d.size_props);
+}
+
+void DesktopView::set_collapsed(DNode& d, const std::string& path, bool collapsed) {
+    if (d.widget == nullptr) {
+        return;
+    }
+    if (collapsed == d.collapsed) {
+        // A size step of the same update may have fixed the height again.
+        if (d.collapse_anim == nullptr) {
+            if (collapsed) {
+                fold_height(d.widget);
+            } else {
+                restore_height(d);
+            }
+        }
+        return;
+    }
+    d.collapsed = collapsed;
+    if (QVariantAnimation* old = d.collapse_anim) {
+        d.collapse_anim = nullptr;
+        old->stop();
+    }
+    // The natural height is the one the node's own size rule gives: a fixed height when it
+    // has one, else its size hint.
+    restore_height(d);
+    QWidget* widget = d.widget;
+    const int natural =
+        qBound(widget->minimumHeight(), widget->sizeHint().height(), widget->maximumHeight());
+    const int start = collapsed ? natural : 0;
+    widget->setMinimumHeight(start);
+    widget->setMaximumHeight(start);
+
+    auto* animation = new QVariantAnimation(widget);
+    animation->setDuration(kCollapseAnimationMs);
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    animation->setStartValue(start);
+    animation->setEndValue(collapsed ? 0 : natural);
+    d.collapse_anim = animation;
+
+    QObject::connect(animation, &QVariantAnimation::valueChanged, animation,
+                     [this, path, animation](const QVariant& value) {
+                         DNode* node = find_node(path);
+                         if (node == nullptr || node->collapse_anim != animation) {
+                             return;
+                         }
+                         node->widget->setMinimumHeight(value.toInt());
+                         node->widget->setMaximumHeight(value.toInt());
+                         position_float_bars();
+                     });
+    QObject::connect(animation, &QAbstractAnimation::finished, animation,
+                     [this, path, animation, collapsed] {
+                         DNode* node = find_node(path);
+                         if (node == nullptr || node->collapse_anim != animation) {
+                             return;
+                         }
+                         node->collapse_anim = nullptr;
+                         if (collapsed) {
+                             fold_height(node->widget);
+                         } else {
+                             restore_height(*node);
+                         }
+                         position_float_bars();
+                     });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void DesktopView::stop_animations(DNode& d) {
+    if (QVariantAnimation* animation = d.float_anim) {
+        d.float_anim = nullptr;
+        animation->stop();
+    }
+    if (QVariantAnimation* animation = d.collapse_anim) {
+        d.collapse_anim = nullptr;
+        animation->stop();
+    }
+    d.float_animating = false;
+}
+
+}  // namespace Zintra

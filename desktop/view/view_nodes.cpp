@@ -1,0 +1,403 @@
+// Records and widget creation: one record per rendered node, its widgets by kind, and the
+// structure (parent, child order) that patches and overlays navigate.
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <algorithm>
+
+#include "app/zapp.hpp"
+#include "desktop/view/view_private.hpp"
+#include "desktop/widgets/box_widget.hpp"
+#include "desktop/widgets/combo_widget.hpp"
+#include "desktop/widgets/editor_widget.hpp"
+#include "desktop/widgets/icon_widget.hpp"
+#include "desktop/widgets/image_widget.hpp"
+#include "desktop/widgets/markdown_widget.hpp"
+#include "desktop/widgets/max_width_container.hpp"
+#include "desktop/widgets/qr_widget.hpp"
+#include "desktop/widgets/root_container.hpp"
+#include "desktop/widgets/video_widget.hpp"
+#include "desktop/widgets/wrap_label.hpp"
+
+namespace Zintra {
+
+namespace {
+
+QString qt_text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+bool is_clickable(int kind) {
+    return kind == static_cast<int>(NodeKind::Button) ||
+           kind == static_cast<int>(NodeKind::CheckBox);
+}
+
+}  // namespace
+
+DesktopView::DesktopView(ZApp& application) : app(&application) {}
+
+DesktopView::DNode* DesktopView::find_node(const std::string& path) {
+    const auto it = nodes.find(path);
+    return it == nodes.end() ? nullptr : &it->second;
+}
+
+DesktopView::DNode* DesktopView::find_node_by_widget(QWidget* widget) {
+    const auto it = outer_paths.find(widget);
+    return it == outer_paths.end() ? nullptr : find_node(it->second);
+}
+
+void DesktopView::set_outer(DNode& d, const std::string& path, QWidget* outer) {
+    if (d.outer != nullptr) {
+        const auto it = outer_paths.find(d.outer);
+        if (it != outer_paths.end() && it->second == path) {
+            outer_paths.erase(it);
+        }
+    }
+    d.outer = outer;
+    if (outer != nullptr) {
+        outer_paths[outer] = path;
+    }
+}
+
+QWidget* DesktopView::create_widget(const RenderNode& node, const std::string& parent) {
+    const std::string& path = node.path;
+    // Two siblings of one name share a path: the later one takes the place, and the earlier
+    // one's widgets must not stay behind without a record.
+    if (nodes.count(path) != 0) {
+        release_subtree(path);
+    }
+
+    const RenderProps& props = node.props;
+    DNode d;
+    d.kind = node.kind;
+    d.flex = props.grow;
+    d.parent = parent;
+
+    switch (static_cast<NodeKind>(node.kind)) {
+        case NodeKind::Text: {
+            WrapLabel* label = make_label(node, 28);
+            label->setWordWrap(props.wrap);
+            d.widget = label;
+            d.label = label;
+            break;
+        }
+        case NodeKind::Icon: {
+            auto* icon = new IconWidget(props.source);
+            icon->set_fit(props.fit);
+            icon->color = props.text_color;
+            icon->render();
+            if (props.rotation != icon->rotation) {
+                icon->rotation = props.rotation;
+                icon->update();
+            }
+            d.widget = icon;
+            d.icon = icon;
+            break;
+        }
+        case NodeKind::Editor: {
+            auto* editor = new EditorWidget();
+            editor->setObjectName(qt_text(node.name));
+            editor->apply_props(props);
+            editor->apply(props, props.placeholder, node.text, true);
+            // A text the user typed before this widget existed (the node was rebuilt) wins
+            // over the node's own text.
+            if (app->inputs.count(path) != 0) {
+                const std::string typed = app->input_value(path);
+                if (typed != node.text) {
+                    if (props.multiline) {
+                        editor->ensure_text_edit();
+                        editor->echo_guard = true;
+                        editor->text_edit->setPlainText(qt_text(typed));
+                        editor->echo_guard = false;
+                    } else {
+                        editor->line_edit->setText(qt_text(typed));
+                        editor->update_label(true);
+                    }
+                }
+            }
+            editor->change_callback = [this, path](const std::string& text) {
+                on_edit_input(path, text);
+            };
+            d.widget = editor;
+            d.box = editor;
+            d.editor = editor;
+            break;
+        }
+        case NodeKind::Image: {
+            auto* image = new ImageWidget(props);
+            d.widget = image;
+            d.media = image;
+            break;
+        }
+        case NodeKind::Video: {
+            auto* video = new VideoWidget();
+            video->apply_props(props);
+            video->set_source(props.media_source);
+            videos.push_back(video);
+            QObject::connect(video, &QObject::destroyed, root, [this, video] {
+                videos.erase(std::remove(videos.begin(), videos.end(), video), videos.end());
+            });
+            d.widget = video;
+            d.media = video;
+            break;
+        }
+        case NodeKind::Markdown: {
+            auto* markdown = new MarkdownWidget();
+            markdown->apply_props(props);
+            markdown->set_markdown(qt_text(node.text));
+            d.widget = markdown;
+            d.markdown = markdown;
+            break;
+        }
+        case NodeKind::QR: {
+            auto* qr = new QrWidget();
+            qr->props = props;
+            qr->update();
+            qr->set_text(props.data);
+            d.widget = qr;
+            d.qr = qr;
+            break;
+        }
+        case NodeKind::ComboBox: {
+            auto* combo = new ComboWidget();
+            combo->setObjectName(qt_text(node.name));
+            combo->apply_props(props);
+            combo->apply(props, node.options, node.selected);
+            combo->select_callback = [this, path](const std::string& value) {
+                on_combo_select(path, value);
+            };
+            d.widget = combo;
+            d.box = combo;
+            d.combo = combo;
+            break;
+        }
+        case NodeKind::Box:
+        case NodeKind::Button:
+        case NodeKind::CheckBox:
+        case NodeKind::Link:
+        case NodeKind::Host:
+        case NodeKind::Scanner:
+        default: {
+            auto* box = new ZBoxWidget();
+            box->setObjectName(qt_text(node.name));
+            box->apply_props(props);
+            if (props.intent == "window:drag") {
+                box->window_drag = true;
+            } else if (props.intent == "window:resize") {
+                box->window_resize = true;
+                box->setMouseTracking(true);
+            }
+            if (props.intent != "window:resize") {
+                box->setCursor(Qt::ArrowCursor);
+            }
+            QWidget* content = props.scroll.empty() ? box : make_scroll_area(box, props);
+            auto* layout = new QBoxLayout(box_direction(props.direction, d.is_row), content);
+            apply_layout_padding(layout, props);
+            layout->setSpacing(static_cast<int>(props.spacing));
+            d.align = props.align;
+            d.justify = props.justify;
+            d.scroll = !props.scroll.empty();
+            d.border_inset = static_cast<int>(props.border_width);
+            d.base_bottom_margin =
+                static_cast<int>(props.padding_bottom) + static_cast<int>(props.border_width);
+            d.has_flex_child =
+                std::any_of(node.children.begin(), node.children.end(), [&](const RenderNode& c) {
+                    return c.props.grow != 0 && !(d.is_row && c.props.max_width > 0);
+                });
+            int leading = 0;
+            justify_stretches(d.scroll, d.justify, d.has_flex_child, leading, d.trailing_stretch);
+            layout->addStretch(leading);
+            d.lead_items = 1;
+            if (is_clickable(node.kind)) {
+                const std::string intent = props.intent;
+                if (intent.starts_with("window:")) {
+                    box->click_callback = [this, intent] { on_window_action(intent); };
+                } else {
+                    box->click_callback = [this, path] { on_node_click(path); };
+                }
+                box->setCursor(Qt::PointingHandCursor);
+                if (!node.text.empty()) {
+                    WrapLabel* caption = make_label(node, 18);
+                    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+                    layout->addWidget(caption, 0, cross_alignment(d.is_row, d.align));
+                    d.label = caption;
+                    d.lead_items = 2;
+                }
+            }
+            d.widget = box;
+            d.box = box;
+            d.children_layout = layout;
+            break;
+        }
+    }
+
+    QWidget* outer = d.widget;
+    if (has_margin(props)) {
+        auto* wrapper = new QWidget();
+        auto* wrapper_layout = new QVBoxLayout(wrapper);
+        wrapper_layout->setContentsMargins(
+            static_cast<int>(props.margin_left), static_cast<int>(props.margin_top),
+            static_cast<int>(props.margin_right), static_cast<int>(props.margin_bottom));
+        wrapper_layout->setSpacing(0);
+        wrapper_layout->addWidget(d.widget);
+        d.margin_wrapper = wrapper_layout;
+        outer = wrapper;
+    }
+    // A side sheet takes its maximum width when it floats.
+    if (props.max_width > 0 && props.overlay != "SideSheet") {
+        outer = new MaxWidthContainer(outer, static_cast<int>(props.max_width));
+    }
+
+    DNode& stored = nodes[path] = std::move(d);
+    set_outer(stored, path, outer);
+    apply_size(stored, props);
+    if (props.collapsed) {
+        stored.collapsed = true;
+        fold_height(stored.widget);
+    }
+    stored.own_opacity = props.opacity;
+    stored.effective_opacity = parent_opacity(parent) * props.opacity;
+    if (stored.effective_opacity < 1) {
+        apply_opacity(stored);
+    }
+    return outer;
+}
+
+QWidget* DesktopView::build_subtree(const RenderNode& node, const std::string& parent) {
+    QWidget* outer = create_widget(node, parent);
+    for (std::size_t i = 0; i < node.children.size(); ++i) {
+        const RenderNode& child = node.children[i];
+        QWidget* child_outer = build_subtree(child, node.path);
+        if (!node.path.empty()) {
+            insert_into_parent(child_outer, node.path, static_cast<int>(i), child);
+        } else if (root_layout != nullptr) {
+            root_layout->addWidget(child_outer);
+        }
+    }
+    if (DNode* d = find_node(node.path); d != nullptr && d->children_layout != nullptr) {
+        d->children_layout->addStretch(d->trailing_stretch);
+    }
+    return outer;
+}
+
+void DesktopView::link_child(const std::string& parent, int index, const std::string& path) {
+    if (DNode* d = find_node(path)) {
+        d->parent = parent;
+    }
+    DNode* p = find_node(parent);
+    if (p == nullptr) {
+        return;
+    }
+    std::vector<std::string>& children = p->child_paths;
+    children.erase(std::remove(children.begin(), children.end(), path), children.end());
+    const auto at = std::clamp<std::ptrdiff_t>(index, 0, std::ssize(children));
+    children.insert(children.begin() + at, path);
+}
+
+void DesktopView::insert_into_parent(QWidget* outer, const std::string& parent, int index,
+                                     const RenderNode& node) {
+    link_child(parent, index, node.path);
+    if (parent.empty()) {
+        if (root_layout != nullptr) {
+            root_layout->addWidget(outer);
+        }
+        return;
+    }
+    DNode* p = find_node(parent);
+    if (p == nullptr || p->children_layout == nullptr) {
+        return;
+    }
+    const auto& children = p->child_paths;
+    const auto at = std::find(children.begin(), children.end(), node.path) - children.begin();
+    place_child(*p, outer, layout_position(*p, static_cast<int>(at)), node.props);
+}
+
+QWidget* DesktopView::make_scroll_area(ZBoxWidget* box, const RenderProps& props) {
+    auto* box_layout = new QVBoxLayout(box);
+    box_layout->setContentsMargins(0, 0, 0, 0);
+    auto* area = new QScrollArea(box);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setStyleSheet(
+        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
+    area->viewport()->setAutoFillBackground(false);
+    const bool vertical = props.scroll == "Vertical" || props.scroll == "Both";
+    const bool horizontal = props.scroll == "Horizontal" || props.scroll == "Both";
+    area->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    area->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget();
+    content->setAutoFillBackground(false);
+    area->setWidget(content);
+    box_layout->addWidget(area);
+    if (vertical) {
+        QScrollBar* bar = area->verticalScrollBar();
+        scroll_values[bar] = bar->value();
+        QObject::connect(bar, &QScrollBar::valueChanged, root,
+                         [this, bar](int value) { on_scroll_changed(bar, value); });
+    }
+    return content;
+}
+
+std::vector<std::string> DesktopView::subtree_paths(const std::string& path) const {
+    std::vector<std::string> paths;
+    std::vector<std::string> pending{path};
+    while (!pending.empty()) {
+        std::string next = std::move(pending.back());
+        pending.pop_back();
+        const auto it = nodes.find(next);
+        if (it == nodes.end()) {
+            continue;
+        }
+        const auto& children = it->second.child_paths;
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+        paths.push_back(std::move(next));
+    }
+    return paths;
+}
+
+void DesktopView::forget_scroll_bar(const DNode& d) {
+    if (!d.scroll || d.box == nullptr) {
+        return;
+    }
+    if (auto* area = d.box->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly)) {
+        scroll_values.erase(area->verticalScrollBar());
+    }
+}
+
+std::string DesktopView::release_subtree(const std::string& path) {
+    close_modal(path);
+    DNode* top = find_node(path);
+    if (top == nullptr) {
+        return {};
+    }
+    const std::string parent = top->parent;
+    QWidget* outer = top->outer;
+    const std::vector<std::string> paths = subtree_paths(path);
+    for (const std::string& p : paths) {
+        DNode& d = nodes.at(p);
+        stop_animations(d);
+        release_float(d);
+        close_modal(p);
+        forget_scroll_bar(d);
+        set_outer(d, p, nullptr);
+    }
+    if (DNode* p = find_node(parent)) {
+        auto& siblings = p->child_paths;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), path), siblings.end());
+    }
+    for (const std::string& p : paths) {
+        nodes.erase(p);
+    }
+    if (outer != nullptr) {
+        outer->setParent(nullptr);
+        outer->deleteLater();
+    }
+    return parent;
+}
+
+}  // namespace Zintra

@@ -1,0 +1,403 @@
+// Overlays: "Modal" nodes open as dialogs over the darkened main window; bars float along the
+// bottom edge of their parent's box and side sheets along its right edge over a scrim, both
+// sliding by a progress from 0 (shown) to 1 (hidden).
+
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <algorithm>
+
+#include "desktop/view/view_private.hpp"
+#include "desktop/widgets/box_widget.hpp"
+#include "desktop/widgets/max_width_container.hpp"
+#include "desktop/widgets/root_container.hpp"
+
+namespace Zintra {
+
+namespace {
+
+constexpr int kFloatAnimationMs = 200;
+
+bool is_bar_form(const std::string& overlay) {
+    return overlay == "PinnedBottom" || overlay == "BottomSheet" || overlay == "ModalSheet";
+}
+
+void lower_count(DesktopView::DNode* host) {
+    if (host != nullptr) {
+        host->floating_children = std::max(0, host->floating_children - 1);
+    }
+}
+
+}  // namespace
+
+void DesktopView::open_modal(const RenderNode& node, const std::string& parent, int index) {
+    // Building first: a dialog already open for this path closes with its old record.
+    QWidget* content = build_subtree(node, parent);
+    link_child(parent, index, node.path);
+
+    auto* backdrop = new QWidget(root);
+    backdrop->setStyleSheet("background-color: rgba(0, 0, 0, 0.5);");
+    backdrop->setGeometry(root->rect());
+    backdrop->show();
+    backdrop->raise();
+
+    auto* dialog = new QWidget(root, Qt::Dialog | Qt::FramelessWindowHint);
+    dialog->setAttribute(Qt::WA_TranslucentBackground);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    dialog->adjustSize();
+
+    const QRect window = root->window()->geometry();
+    dialog->move(window.x() + (window.width() - dialog->width()) / 2,
+                 window.y() + (window.height() - dialog->height()) / 2);
+    dialog->show();
+    modals[node.path] = ModalOverlay{dialog, backdrop};
+}
+
+void DesktopView::close_modal(const std::string& path) {
+    const auto it = modals.find(path);
+    if (it == modals.end()) {
+        return;
+    }
+    it->second.backdrop->deleteLater();
+    it->second.dialog->deleteLater();
+    modals.erase(it);
+}
+
+void DesktopView::apply_floats(const RenderNode& node) {
+    if (DNode* d = find_node(node.path)) {
+        const std::string& overlay = node.props.overlay;
+        if (is_bar_form(overlay)) {
+            start_bar(*d, overlay, node.props.offset_y);
+        } else if (overlay == "SideSheet") {
+            float_side(*d, node.path, node.props.offset_x, node.props.max_width);
+        }
+    }
+    for (const RenderNode& child : node.children) {
+        apply_floats(child);
+    }
+}
+
+void DesktopView::start_bar(DNode& d, const std::string& overlay, double progress) {
+    if (d.floating_bar) {
+        return;
+    }
+    // The form is fixed when floating starts; a later change to another bar form keeps it.
+    d.is_sheet = overlay == "BottomSheet" || overlay == "ModalSheet";
+    d.is_modal_sheet = overlay == "ModalSheet";
+    float_bar(d, progress);
+}
+
+void DesktopView::float_bar(DNode& d, double progress) {
+    DNode* host = find_node(d.parent);
+    if (host == nullptr || host->box == nullptr || d.outer == nullptr || d.floating_bar) {
+        return;
+    }
+    d.host_path = d.parent;
+    if (d.is_sheet) {
+        // A sheet spans the host's width.
+        if (auto* container = dynamic_cast<MaxWidthContainer*>(d.outer);
+            container != nullptr && container->capped) {
+            container->set_capped(false);
+        }
+    }
+    host->box->resize_callback = [this] { position_float_bars(); };
+    take_out_of_layout(d.outer);
+    d.outer->setParent(host->box);
+    if (d.bar_effect == nullptr) {
+        d.bar_effect = new QGraphicsOpacityEffect(d.outer);
+        d.outer->setGraphicsEffect(d.bar_effect);
+    }
+    d.outer->show();
+    d.outer->raise();
+    d.floating_bar = true;
+    d.float_animating = false;
+    ++host->floating_children;
+    place_bar(d, progress);
+    d.outer->setVisible(d.bar_progress < 1);
+}
+
+void DesktopView::place_bar(DNode& d, double progress) {
+    DNode* host = find_node(d.host_path);
+    if (host == nullptr || host->box == nullptr || d.outer == nullptr) {
+        return;
+    }
+    const int inset = host->border_inset;
+    const int width = host->box->width() - 2 * inset;
+    const int for_width = d.outer->hasHeightForWidth() ? d.outer->heightForWidth(width) : 0;
+    const int height = for_width > 0 ? for_width : d.outer->sizeHint().height();
+    const int y = host->box->height() - inset - height + static_cast<int>(height * progress);
+    d.outer->setGeometry(inset, y, width, height);
+    d.outer->raise();
+    d.bar_progress = progress;
+    if (d.bar_effect != nullptr) {
+        d.bar_effect->setOpacity(1 - progress);
+    }
+    set_bar_margin(d, d.is_sheet ? 0 : static_cast<int>((1 - progress) * height));
+}
+
+void DesktopView::set_bar_margin(DNode& d, int extra) {
+    DNode* host = find_node(d.host_path);
+    if (host == nullptr || host->children_layout == nullptr) {
+        return;
+    }
+    const QMargins margins = host->children_layout->contentsMargins();
+    host->children_layout->setContentsMargins(margins.left(), margins.top(), margins.right(),
+                                              extra + host->base_bottom_margin);
+}
+
+void DesktopView::float_side(DNode& d, const std::string& path, double progress, double max_width) {
+    DNode* host = find_node(d.parent);
+    if (host == nullptr || host->box == nullptr || d.outer == nullptr || d.floating_side) {
+        return;
+    }
+    d.host_path = d.parent;
+    d.side_max_width = max_width;
+    host->box->resize_callback = [this] { position_float_bars(); };
+    take_out_of_layout(d.outer);
+    d.outer->setParent(host->box);
+    d.outer->show();
+
+    auto* scrim = new ZBoxWidget(host->box);
+    RenderProps scrim_props;
+    scrim_props.fill = "#80000000";
+    scrim->apply_props(scrim_props);
+    scrim->click_callback = [this, path] { on_node_click(path); };
+    auto* scrim_effect = new QGraphicsOpacityEffect(scrim);
+    scrim->setGraphicsEffect(scrim_effect);
+    scrim->show();
+
+    d.scrim = scrim;
+    d.scrim_effect = scrim_effect;
+    d.floating_side = true;
+    d.float_animating = false;
+    ++host->floating_children;
+    place_side(d, progress);
+    update_side_visibility(d);
+}
+
+void DesktopView::place_side(DNode& d, double progress) {
+    DNode* host = find_node(d.host_path);
+    if (host == nullptr || host->box == nullptr || d.outer == nullptr) {
+        return;
+    }
+    const int inset = host->border_inset;
+    const int inner_width = std::max(0, host->box->width() - 2 * inset);
+    const int inner_height = std::max(0, host->box->height() - 2 * inset);
+    const int capped = static_cast<int>(d.side_max_width);
+    const int width = d.side_max_width > 0 && capped < inner_width ? capped : inner_width;
+    d.outer->setGeometry(inner_width + inset - width + static_cast<int>(width * progress), inset,
+                         width, inner_height);
+    d.side_progress = progress;
+    d.outer->raise();
+    if (d.scrim != nullptr) {
+        d.scrim->setGeometry(inset, inset, inner_width, inner_height);
+        d.scrim->stackUnder(d.outer);
+        d.scrim_effect->setOpacity(1 - progress);
+    }
+}
+
+void DesktopView::update_side_visibility(DNode& d) {
+    const bool shown = d.side_progress < 1;
+    if (d.scrim != nullptr) {
+        d.scrim->setVisible(shown);
+    }
+    if (d.outer != nullptr) {
+        d.outer->setVisible(shown);
+    }
+}
+
+void DesktopView::animate_bar(const std::string& path, double from, double to) {
+    animate_progress(path, from, to, false);
+}
+
+void DesktopView::animate_side(const std::string& path, double from, double to) {
+    animate_progress(path, from, to, true);
+}
+
+void DesktopView::animate_progress(const std::string& path, double from, double to, bool side) {
+    DNode* d = find_node(path);
+    if (d == nullptr || d->outer == nullptr) {
+        return;
+    }
+    // One animation per node: the new one takes over from wherever the old one stood.
+    if (QVariantAnimation* old = d->float_anim) {
+        d->float_anim = nullptr;
+        old->stop();
+    }
+    d->outer->setVisible(true);
+    if (side && d->scrim != nullptr) {
+        d->scrim->setVisible(true);
+    }
+    d->float_animating = true;
+
+    auto* animation = new QVariantAnimation(root);
+    animation->setDuration(kFloatAnimationMs);
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    d->float_anim = animation;
+
+    // Each step looks the record up again: a node removed meanwhile, or re-created at the
+    // same path, is not this animation's any more.
+    auto current = [this, path, animation]() -> DNode* {
+        DNode* node = find_node(path);
+        if (node == nullptr || node->float_anim != animation) {
+            return nullptr;
+        }
+        return node;
+    };
+    QObject::connect(animation, &QVariantAnimation::valueChanged, animation,
+                     [this, current, side](const QVariant& value) {
+                         DNode* node = current();
+                         if (node == nullptr) {
+                             return;
+                         }
+                         if (side && node->floating_side) {
+                             place_side(*node, value.toDouble());
+                         } else if (!side && node->floating_bar) {
+                             place_bar(*node, value.toDouble());
+                         }
+                     });
+    QObject::connect(animation, &QAbstractAnimation::finished, animation,
+                     [this, current, side, to] {
+                         DNode* node = current();
+                         if (node == nullptr) {
+                             return;
+                         }
+                         node->float_anim = nullptr;
+                         node->float_animating = false;
+                         if (side && node->floating_side) {
+                             place_side(*node, to);
+                             update_side_visibility(*node);
+                         } else if (!side && node->floating_bar) {
+                             place_bar(*node, to);
+                             node->outer->setVisible(node->bar_progress < 1);
+                         }
+                     });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void DesktopView::position_float_bars() {
+    for (auto& [path, d] : nodes) {
+        if (d.float_animating) {
+            continue;
+        }
+        if (d.floating_bar) {
+            place_bar(d, d.bar_progress);
+            if (d.outer != nullptr) {
+                d.outer->setVisible(d.bar_progress < 1);
+            }
+        } else if (d.floating_side) {
+            place_side(d, d.side_progress);
+            update_side_visibility(d);
+        }
+    }
+}
+
+void DesktopView::unfloat(DNode& d, const RenderNode& node) {
+    if (!d.floating_bar) {
+        return;
+    }
+    if (QVariantAnimation* animation = d.float_anim) {
+        d.float_anim = nullptr;
+        animation->stop();
+    }
+    d.floating_bar = false;
+    d.is_sheet = false;
+    d.is_modal_sheet = false;
+    d.float_animating = false;
+    set_bar_margin(d, 0);
+    lower_count(find_node(d.host_path));
+    d.host_path.clear();
+    if (d.outer == nullptr) {
+        return;
+    }
+    if (d.bar_effect != nullptr) {
+        d.outer->setGraphicsEffect(nullptr);  // releases the effect
+        d.bar_effect = nullptr;
+    }
+    d.bar_progress = 0;
+    d.outer->setParent(nullptr);
+    if (d.parent.empty()) {
+        if (root_layout != nullptr) {
+            root_layout->addWidget(d.outer);
+        }
+    } else if (DNode* p = find_node(d.parent); p != nullptr && p->children_layout != nullptr) {
+        place_child(*p, d.outer, p->lead_items, node.props);
+    }
+    d.outer->show();
+}
+
+void DesktopView::unfloat_side(DNode& d) {
+    if (!d.floating_side) {
+        return;
+    }
+    if (QVariantAnimation* animation = d.float_anim) {
+        d.float_anim = nullptr;
+        animation->stop();
+    }
+    lower_count(find_node(d.host_path));
+    if (d.scrim != nullptr) {
+        d.scrim->deleteLater();
+    }
+    d.scrim = nullptr;
+    d.scrim_effect = nullptr;
+    d.floating_side = false;
+    d.float_animating = false;
+    d.side_progress = 0;
+    d.host_path.clear();
+}
+
+void DesktopView::release_float(DNode& d) {
+    if (d.floating_bar) {
+        set_bar_margin(d, 0);
+        lower_count(find_node(d.host_path));
+        d.floating_bar = false;
+        d.host_path.clear();
+    }
+    unfloat_side(d);
+}
+
+void DesktopView::update_overlay(DNode& d, const RenderNode& node, const std::string& path) {
+    const RenderProps& props = node.props;
+    if (props.overlay == "SideSheet") {
+        if (!d.floating_side) {
+            // A bar turning into a side sheet leaves its bar float first, so its host counts
+            // it once.
+            unfloat(d, node);
+            float_side(d, path, props.offset_x, props.max_width);
+            return;
+        }
+        d.side_max_width = props.max_width;
+        if (props.offset_x == d.side_progress) {
+            place_side(d, d.side_progress);
+        } else if (d.float_anim == nullptr ||
+                   d.float_anim->endValue().toDouble() != props.offset_x) {
+            animate_side(path, d.side_progress, props.offset_x);
+        }
+        return;
+    }
+    if (is_bar_form(props.overlay)) {
+        if (!d.floating_bar) {
+            // A side sheet turning into a bar ends its side float first, so its host counts
+            // it once.
+            unfloat_side(d);
+            start_bar(d, props.overlay, props.offset_y);
+        } else if (d.is_sheet && !d.is_modal_sheet) {
+            // A bottom sheet keeps the place it got when it started floating.
+        } else if (props.offset_y != d.bar_progress &&
+                   (d.float_anim == nullptr ||
+                    d.float_anim->endValue().toDouble() != props.offset_y)) {
+            animate_bar(path, d.bar_progress, props.offset_y);
+        }
+        return;
+    }
+    unfloat(d, node);
+}
+
+}  // namespace Zintra
