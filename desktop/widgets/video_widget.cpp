@@ -11,7 +11,11 @@ namespace Zintra {
 
 VideoWidget::VideoWidget(QWidget* parent) : MediaWidget(parent) {}
 
-VideoWidget::~VideoWidget() = default;
+VideoWidget::~VideoWidget() {
+    // A player shutting down may still report, and its reports write into
+    // members declared after it, which would otherwise be destroyed first.
+    player.reset();
+}
 
 void VideoWidget::apply_props(const RenderProps& render_props) {
     props = render_props;
