@@ -1,0 +1,265 @@
+#include "desktop/widgets/markdown_widget.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QWheelEvent>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "app/render_props.hpp"
+#include "desktop/tests/support/qt_test_support.hpp"
+#include "desktop/tests/widgets/pixels.hpp"
+
+namespace Zintra {
+namespace {
+
+// The format of the first fragment whose text is exactly `text`.
+std::optional<QTextCharFormat> format_of(const QTextDocument& document, const QString& text) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().text() == text) {
+                return it.fragment().charFormat();
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+QByteArray png_of(QColor colour, int side) {
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+struct Shown {
+    MarkdownWidget widget;
+    std::vector<QUrl> opened;
+
+    explicit Shown(const QString& markdown, RenderProps props = {}, int width = 400) {
+        widget.link_callback = [this](const QUrl& url) { opened.push_back(url); };
+        widget.resize(width, 10);
+        widget.apply_props(props);
+        widget.set_markdown(markdown);
+        widget.show();
+    }
+};
+
+const QString kCodeSample =
+    "Some `inline` and [a link](https://example.org) here.\n\n"
+    "```cpp\nfenced();\n```\n\n"
+    "    indented();\n";
+
+TEST(MarkdownWidget, DefaultsColourTextLinksAndCode) {
+    Shown shown(kCodeSample);
+    MarkdownWidget& widget = shown.widget;
+    EXPECT_EQ(widget.color, "#e3e3e3");
+    EXPECT_EQ(widget.code_background, "#2f3136");
+    EXPECT_EQ(widget.document()->defaultFont().pixelSize(), 15);
+    EXPECT_EQ(widget.palette().color(QPalette::Text), QColor("#e3e3e3"));
+    EXPECT_EQ(widget.palette().color(QPalette::Link), QColor("#e3e3e3"));
+    EXPECT_EQ(testing::painted(widget).pixelColor(widget.width() - 1, 0).alpha(), 0);
+
+    const auto link = format_of(*widget.document(), "a link");
+    ASSERT_TRUE(link);
+    EXPECT_TRUE(link->isAnchor());
+    EXPECT_EQ(link->foreground().color(), QColor("#e3e3e3"));
+    EXPECT_TRUE(link->fontUnderline());
+    const auto body = format_of(*widget.document(), "Some ");
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->font().pixelSize(), 15);
+
+    // Inline code, a fenced block and an indented block all get the background.
+    for (const QString& code : {QString("inline"), QString("fenced();"), QString("indented();")}) {
+        const auto format = format_of(*widget.document(), code);
+        ASSERT_TRUE(format) << code.toStdString();
+        EXPECT_EQ(format->background().color(), QColor("#2f3136")) << code.toStdString();
+    }
+    EXPECT_FALSE(body->background().style() != Qt::NoBrush &&
+                 body->background().color() == QColor("#2f3136"));
+}
+
+TEST(MarkdownWidget, NodePropertiesSetColoursAndSize) {
+    RenderProps props;
+    props.text_color = "#102030";
+    props.code_background = "#405060";
+    props.font_size = 20.7;
+    Shown shown(kCodeSample, props);
+    const QTextDocument& document = *shown.widget.document();
+    EXPECT_EQ(document.defaultFont().pixelSize(), 20);
+    EXPECT_EQ(format_of(document, "a link")->foreground().color(), QColor("#102030"));
+    EXPECT_EQ(format_of(document, "inline")->background().color(), QColor("#405060"));
+    EXPECT_EQ(format_of(document, "fenced();")->background().color(), QColor("#405060"));
+    EXPECT_EQ(shown.widget.palette().color(QPalette::Text), QColor("#102030"));
+}
+
+TEST(MarkdownWidget, UnparsableColoursAreLeftOut) {
+    RenderProps props;
+    props.text_color = "red; } body { background: url(/etc/passwd)";
+    props.code_background = "#zzz";
+    Shown shown(kCodeSample, props);
+    const QTextDocument& document = *shown.widget.document();
+    EXPECT_FALSE(document.defaultStyleSheet().contains("passwd"));
+    EXPECT_FALSE(document.defaultStyleSheet().contains("zzz"));
+    EXPECT_FALSE(document.toHtml().contains("passwd"));
+    EXPECT_EQ(format_of(document, "inline")->background().style(), Qt::NoBrush);
+    EXPECT_NE(shown.widget.palette().color(QPalette::Text), QColor(Qt::red));
+}
+
+TEST(MarkdownWidget, HeightFollowsTheDocumentAndGrowsWhenNarrower) {
+    Shown shown(QString("Many words that wrap around. ").repeated(30), {}, 600);
+    MarkdownWidget& widget = shown.widget;
+    const int wide = widget.height();
+    EXPECT_EQ(wide, int(std::ceil(widget.document()->size().height())));
+    EXPECT_EQ(widget.minimumHeight(), wide);
+    EXPECT_EQ(widget.maximumHeight(), wide);
+    widget.resize(200, widget.height());
+    EXPECT_GT(widget.height(), wide);
+    EXPECT_EQ(widget.height(), int(std::ceil(widget.document()->size().height())));
+
+    const int narrow = widget.height();
+    widget.set_markdown("One line.");
+    EXPECT_LT(widget.height(), narrow);
+}
+
+TEST(MarkdownWidget, SameTextDoesNotRenderAgain) {
+    Shown shown("Text");
+    const QString html = shown.widget.toHtml();
+    shown.widget.document()->setHtml("changed");
+    shown.widget.set_markdown("Text");
+    EXPECT_NE(shown.widget.toHtml(), html);
+    shown.widget.render();
+    EXPECT_EQ(shown.widget.toHtml(), html);
+}
+
+TEST(MarkdownWidget, WheelIsLeftToTheEnclosingScrollArea) {
+    Shown shown(QString("Line of text.\n\n").repeated(60), {}, 300);
+    const QPointF at(20, 20);
+    QWheelEvent wheel(at, shown.widget.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(shown.widget.viewport(), &wheel);
+    // Ignored, the window system's wheel events go on to the parent widgets.
+    EXPECT_FALSE(wheel.isAccepted());
+    EXPECT_EQ(shown.widget.verticalScrollBar()->value(), 0);
+}
+
+// Presses and releases the left button on the middle of the text.
+void click_text(MarkdownWidget& widget, const QString& text) {
+    const int position = widget.document()->find(text).selectionStart();
+    ASSERT_GE(position, 0);
+    QTextCursor cursor(widget.document());
+    cursor.setPosition(position + 1);
+    const QPointF at = QPointF(widget.cursorRect(cursor).center());
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, at, widget.viewport()->mapToGlobal(at), Qt::LeftButton, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(widget.viewport(), &event);
+    }
+}
+
+TEST(MarkdownWidget, ClickedWebLinkGoesToTheCallback) {
+    Shown shown("Go to [the site](https://example.org/page) now.");
+    click_text(shown.widget, "the site");
+    ASSERT_EQ(shown.opened.size(), 1u);
+    EXPECT_EQ(shown.opened[0], QUrl("https://example.org/page"));
+}
+
+TEST(MarkdownWidget, ClickedFileLinkNeitherOpensNorReplacesTheContent) {
+    const QString path = testing::test_home() + "/linked.md";
+    ASSERT_TRUE(testing::write_test_file(path, "# Secret file"));
+    Shown shown("Open [this file](" + QUrl::fromLocalFile(path).toString() + ") here.");
+    const QString before = shown.widget.toPlainText();
+    click_text(shown.widget, "this file");
+    testing::spin_for(20);
+    EXPECT_TRUE(shown.opened.empty());
+    EXPECT_EQ(shown.widget.toPlainText(), before);
+    EXPECT_TRUE(shown.widget.QTextBrowser::source().isEmpty());
+}
+
+class MarkdownLinkSchemeTest : public ::testing::TestWithParam<std::pair<const char*, bool>> {};
+
+TEST_P(MarkdownLinkSchemeTest, OpensOnlyWebAndMailLinks) {
+    Shown shown("text");
+    emit shown.widget.anchorClicked(QUrl(GetParam().first));
+    EXPECT_EQ(shown.opened.size(), GetParam().second ? 1u : 0u) << GetParam().first;
+    EXPECT_EQ(shown.widget.toPlainText(), "text");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, MarkdownLinkSchemeTest,
+    ::testing::Values(std::pair{"http://example.org", true}, std::pair{"https://example.org", true},
+                      std::pair{"HTTPS://EXAMPLE.ORG", true},
+                      std::pair{"mailto:someone@example.org", true},
+                      std::pair{"file:///etc/passwd", false}, std::pair{"/etc/passwd", false},
+                      std::pair{"notes.md", false}, std::pair{"#section", false},
+                      std::pair{"javascript:alert(1)", false},
+                      std::pair{"ftp://example.org", false}, std::pair{"smb://host/share", false}));
+
+TEST(MarkdownWidget, LocalImagesAreNeverRead) {
+    const QString path = testing::test_home() + "/red.png";
+    ASSERT_TRUE(testing::write_test_file(path, png_of(Qt::red, 40)));
+    for (const QString& name : {path, QUrl::fromLocalFile(path).toString()}) {
+        Shown shown("![picture](" + name + ")\n\n<img src=\"" + name + "\">");
+        const QImage image = testing::painted(shown.widget);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                ASSERT_NE(image.pixelColor(x, y), QColor(Qt::red)) << name.toStdString();
+            }
+        }
+        const QVariant loaded =
+            shown.widget.document()->resource(QTextDocument::ImageResource, QUrl(name));
+        EXPECT_EQ(loaded.value<QImage>().size(), QSize(1, 1)) << name.toStdString();
+    }
+}
+
+TEST(MarkdownWidget, OtherResourcesOnlyFromDataUrls) {
+    const QString path = testing::test_home() + "/sheet.css";
+    ASSERT_TRUE(testing::write_test_file(path, "p { color: red; }"));
+    MarkdownWidget widget;
+    EXPECT_TRUE(widget.loadResource(QTextDocument::StyleSheetResource, QUrl::fromLocalFile(path))
+                    .toByteArray()
+                    .isEmpty());
+    EXPECT_EQ(widget
+                  .loadResource(QTextDocument::StyleSheetResource,
+                                QUrl("data:text/css,p%20%7B%20color:%20red;%20%7D"))
+                  .toByteArray(),
+              "p { color: red; }");
+}
+
+TEST(MarkdownWidget, DataUrlImagesLoad) {
+    const QString url = "data:image/png;base64," + png_of(Qt::blue, 30).toBase64();
+    Shown shown("![picture](" + url + ")");
+    EXPECT_EQ(
+        shown.widget.loadResource(QTextDocument::ImageResource, QUrl(url)).value<QImage>().size(),
+        QSize(30, 30));
+    const QImage image = testing::painted(shown.widget);
+    bool blue = false;
+    for (int y = 0; y < image.height() && !blue; ++y) {
+        for (int x = 0; x < image.width() && !blue; ++x) {
+            blue = image.pixelColor(x, y) == QColor(Qt::blue);
+        }
+    }
+    EXPECT_TRUE(blue);
+    // A broken data: URL shows nothing.
+    EXPECT_EQ(
+        shown.widget.loadResource(QTextDocument::ImageResource, QUrl("data:image/png;base64,@@"))
+            .value<QImage>()
+            .size(),
+        QSize(1, 1));
+}
+
+}  // namespace
+}  // namespace Zintra
