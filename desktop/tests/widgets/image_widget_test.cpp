@@ -57,6 +57,22 @@ TEST_F(LocalImageTest, ACapitalisedSvgSourceIsRecolouredAndFollowsTheTint) {
     EXPECT_TRUE(near_color(paint_widget(*image).pixelColor(10, 10), QColor(0, 0, 0, 0x80)));
 }
 
+TEST_F(LocalImageTest, AnAnimatedSvgImageRunsAFrameTimerUntilItsSourceChanges) {
+    auto image = make_image(image_props(fixture_dir("icons_second") + "/spinner.svg"));
+    ASSERT_NE(image->timer, nullptr);
+    EXPECT_EQ(image->timer->interval(), 16);
+    EXPECT_TRUE(image->timer->isActive());
+    const QPointer<QTimer> timer = image->timer;
+
+    image->set_source("wide.png");
+    EXPECT_EQ(image->timer, nullptr);
+    EXPECT_EQ(image->animator, nullptr);
+    EXPECT_FALSE(image->renderer.isValid());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(timer.isNull());
+    EXPECT_EQ(image->natural_size(), QSize(16, 8));
+}
+
 TEST_F(LocalImageTest, RasterImagesAreNotRecolouredAndCoverTheirBoxByDefault) {
     // wide.png is 16 x 8, red on the left half and blue on the right.
     RenderProps props = image_props("wide.png");
