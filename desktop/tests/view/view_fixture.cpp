@@ -1,0 +1,88 @@
+#include "desktop/tests/view/view_fixture.hpp"
+
+#include <QApplication>
+#include <QFile>
+#include <QVBoxLayout>
+#include <set>
+
+#include "desktop/widgets/root_container.hpp"
+
+namespace Zintra::testing {
+
+RenderNode make_node(NodeKind kind, const std::string& parent, const std::string& name,
+                     std::vector<RenderNode> children) {
+    RenderNode node;
+    node.kind = static_cast<int>(kind);
+    node.name = name;
+    node.path = parent.empty() ? name : parent + "/" + name;
+    node.children = std::move(children);
+    return node;
+}
+
+ViewFixture::ViewFixture() = default;
+
+ViewFixture::~ViewFixture() {
+    // Widgets of subtrees placed nowhere have no parent; the rest go with the root.
+    std::set<QWidget*> orphans;
+    for (auto& [path, d] : view.nodes) {
+        if (d.outer != nullptr && d.outer->parentWidget() == nullptr && d.outer != view.root) {
+            orphans.insert(d.outer);
+        }
+    }
+    for (QWidget* orphan : orphans) {
+        delete orphan;
+    }
+    view.nodes.clear();
+    view.outer_paths.clear();
+    delete view.root;
+    settle();
+}
+
+void ViewFixture::load_styles(const std::string& style_text) {
+    QFile file(styles_dir.path() + "/app.pxs");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(style_text));
+    file.close();
+    const std::string source = ZINTRA_SOURCE_ROOT;
+    ASSERT_TRUE(app.load_styles_and_themes(source + "/themes", source + "/styles", "",
+                                           {styles_dir.path().toStdString()}));
+    app.root_name = "App";
+}
+
+void ViewFixture::mount_root(int width, int height) {
+    view.root = new RootContainer();
+    view.root_layout = new QVBoxLayout(view.root);
+    view.root_layout->setContentsMargins(0, 0, 0, 0);
+    view.root->resize(width, height);
+    view.root->show();
+}
+
+QWidget* ViewFixture::insert(const RenderNode& node, const std::string& parent, int index) {
+    QWidget* outer = view.build_subtree(node, parent);
+    view.insert_into_parent(outer, parent, index, node);
+    outer->show();
+    view.apply_floats(node);
+    view.position_float_bars();
+    if (DesktopView::DNode* p = view.find_node(parent)) {
+        view.update_spacers(*p);
+    }
+    settle();
+    return outer;
+}
+
+void ViewFixture::settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+DesktopView::DNode& ViewFixture::record(const std::string& path) {
+    DesktopView::DNode* d = view.find_node(path);
+    EXPECT_NE(d, nullptr) << "no record at " << path;
+    static DesktopView::DNode none;
+    return d != nullptr ? *d : none;
+}
+
+}  // namespace Zintra::testing
