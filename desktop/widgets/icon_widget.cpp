@@ -10,12 +10,6 @@
 
 namespace Zintra {
 
-namespace {
-
-constexpr int frame_interval_ms = 16;
-
-}  // namespace
-
 IconWidget::IconWidget(std::string icon_name, QWidget* parent)
     : QWidget(parent), name(std::move(icon_name)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -69,7 +63,7 @@ void IconWidget::load_icon() {
     if (animator->animated()) {
         clock.start();
         timer = new QTimer(this);
-        timer->setInterval(frame_interval_ms);
+        timer->setInterval(svg_frame_interval_ms);
         connect(timer, &QTimer::timeout, this, &IconWidget::render);
         timer->start();
     }

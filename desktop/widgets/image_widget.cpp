@@ -17,8 +17,6 @@ namespace Zintra {
 
 namespace {
 
-constexpr int frame_interval_ms = 16;
-
 QPixmap read_raster_file(const QString& path) {
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
@@ -130,7 +128,7 @@ void ImageWidget::load_svg_file(const QString& path) {
     if (animator->animated()) {
         clock.start();
         timer = new QTimer(this);
-        timer->setInterval(frame_interval_ms);
+        timer->setInterval(svg_frame_interval_ms);
         connect(timer, &QTimer::timeout, this, [this] {
             render_svg();
             update();

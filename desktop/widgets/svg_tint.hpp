@@ -9,6 +9,9 @@ namespace Zintra {
 
 class SvgAnimator;
 
+// The period of an animated SVG's frames.
+inline constexpr int svg_frame_interval_ms = 16;
+
 // A tint split into what the SVG renderer can paint: Qt SVG draws an
 // eight-digit "#aarrggbb" fill or an rgba() fill as black, so the colour goes
 // into the document as "#rrggbb" and its alpha becomes the painter's opacity.
