@@ -31,6 +31,9 @@ public:
     void apply(const RenderProps& props, const Options& new_options, const std::string& selected);
     void layout_children();
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     std::function<void(const std::string&)> select_callback;
     QComboBox* combo = nullptr;
     Options options;
@@ -39,8 +42,6 @@ public:
     QMargins insets;
 
 protected:
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

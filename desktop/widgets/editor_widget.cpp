@@ -113,7 +113,10 @@ void EditorWidget::apply(const RenderProps& props, const std::string& placeholde
             echo_guard = true;
             text_edit->setPlainText(value);
             echo_guard = false;
+            stick_to_bottom_ = props.read_only;
             if (props.read_only) {
+                // The cursor goes too, or the next ensureCursorVisible scrolls back to the top.
+                text_edit->moveCursor(QTextCursor::End);
                 text_edit->verticalScrollBar()->setValue(text_edit->verticalScrollBar()->maximum());
             }
         }
@@ -192,6 +195,17 @@ void EditorWidget::ensure_text_edit() {
     text_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     text_edit->viewport()->setAutoFillBackground(false);
+    QScrollBar* const bar = text_edit->verticalScrollBar();
+    // The range changes when the text is laid out, which for a new widget happens only once it
+    // has its size; the value follows the user's scrolling.
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (stick_to_bottom_ && text_edit->isReadOnly()) {
+            bar->setValue(maximum);
+        }
+    });
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int position) {
+        stick_to_bottom_ = text_edit->isReadOnly() && position == bar->maximum();
+    });
     connect(text_edit, &QTextEdit::textChanged, this, [this] {
         if (!echo_guard && change_callback) {
             change_callback(text_edit->toPlainText().toStdString());

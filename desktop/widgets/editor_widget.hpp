@@ -43,6 +43,9 @@ public:
     QFont label_font(double px) const;
     void layout_children();
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     std::function<void(const std::string&)> change_callback;
     QLineEdit* line_edit = nullptr;
     QTextEdit* text_edit = nullptr;
@@ -66,10 +69,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // A read-only text shows its last line: set when its text is replaced, kept while the view
+    // stays at the bottom, so a text laid out (or grown) only later still ends there.
+    bool stick_to_bottom_ = false;
 };
 
 }  // namespace Zintra

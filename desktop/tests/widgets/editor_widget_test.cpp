@@ -1,0 +1,368 @@
+#include "desktop/widgets/editor_widget.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QVariantAnimation>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "app/render_props.hpp"
+#include "desktop/tests/widgets/active_window.hpp"
+#include "desktop/widgets/icon_widget.hpp"
+
+namespace Zintra {
+namespace {
+
+constexpr int label_ms = 150;
+
+// An editor in an active window beside a second field that can take the focus away, with
+// every report of the change callback recorded.
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.resize(400, 200);
+        editor = new EditorWidget;
+        editor->setParent(&window);
+        editor->setGeometry(10, 10, 300, 60);
+        other = new QLineEdit(&window);
+        other->setGeometry(10, 100, 300, 30);
+        editor->change_callback = [this](const std::string& text) { reports.push_back(text); };
+    }
+
+    // Applies like the desktop view does right after construction.
+    void create(const RenderProps& props, const std::string& placeholder, const std::string& text) {
+        editor->apply_props(props);
+        editor->apply(props, placeholder, text, true);
+    }
+
+    void activate() {
+        if (!testing::show_active(window)) {
+            GTEST_SKIP() << "the platform does not activate windows, so no widget takes focus";
+        }
+    }
+
+    void focus_editor() {
+        editor->line_edit->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(editor->line_edit->hasFocus());
+    }
+
+    void focus_other() {
+        other->setFocus(Qt::TabFocusReason);
+        ASSERT_FALSE(editor->line_edit->hasFocus());
+    }
+
+    void finish_label_animation() { editor->label_anim->setCurrentTime(label_ms); }
+
+    QWidget window;
+    EditorWidget* editor = nullptr;
+    QLineEdit* other = nullptr;
+    std::vector<std::string> reports;
+};
+
+RenderProps padded(double padding_top, double border_width) {
+    RenderProps props;
+    props.padding_left = 8;
+    props.padding_top = padding_top;
+    props.padding_right = 8;
+    props.padding_bottom = 6;
+    props.border_width = border_width;
+    return props;
+}
+
+TEST(EditorSizes, TextAndRaisedLabelSizesFollowTheFontSize) {
+    struct Case {
+        double font_size;
+        double font_px;
+        double label_px;
+        int raised_pixels;
+    };
+    for (const Case& c : {Case{0, 14, 10.08, 10}, Case{20, 20, 14.4, 14}, Case{10, 10, 9, 9}}) {
+        SCOPED_TRACE(c.font_size);
+        EditorWidget editor;
+        RenderProps props;
+        props.font_size = c.font_size;
+        editor.apply(props, "Name", "", true);
+        EXPECT_DOUBLE_EQ(editor.font_px, c.font_px);
+        EXPECT_DOUBLE_EQ(editor.label_px, c.label_px);
+        EXPECT_EQ(editor.line_edit->font().pixelSize(), int(c.font_px));
+        EXPECT_FALSE(editor.line_edit->font().italic());
+        EXPECT_EQ(editor.label->font().pixelSize(), int(c.font_px)) << "resting in the text size";
+        editor.set_label_progress(1);
+        EXPECT_EQ(editor.label->font().pixelSize(), c.raised_pixels);
+        EXPECT_TRUE(editor.label->font().italic());
+    }
+}
+
+TEST(EditorSizes, StyleNumbersOutOfRangeGiveUsableSizes) {
+    EditorWidget editor;
+    RenderProps props;
+    props.font_size = std::numeric_limits<double>::infinity();
+    props.padding_left = -std::numeric_limits<double>::infinity();
+    props.border_width = 1e300;
+    editor.apply(props, "", "", true);
+    editor.resize(200, 40);
+    EXPECT_GT(editor.line_edit->font().pixelSize(), 0);
+    EXPECT_GE(editor.line_edit->width(), 0);
+}
+
+TEST(EditorSizes, ASideIconTakesRoomAtTheLeft) {
+    EditorWidget editor;
+    RenderProps props = padded(10, 2);  // left inset 10
+    props.source = "search";
+    props.text_color = "#ff336699";
+    editor.apply(props, "Find", "", true);
+    editor.show();  // a hidden widget gets its resize event only when shown
+    editor.resize(300, 60);
+    ASSERT_NE(editor.side_icon, nullptr);
+    EXPECT_EQ(editor.side_icon->name, "search");
+    EXPECT_EQ(editor.side_icon->color, "#ff336699");
+    EXPECT_DOUBLE_EQ(editor.side_icon->opacity, 0.5);
+    EXPECT_EQ(editor.icon_size, 16);
+    EXPECT_EQ(editor.icon_inset, 22);
+    EXPECT_EQ(editor.side_icon->geometry(), QRect(14, (60 - 16) / 2, 16, 16));
+    EXPECT_EQ(editor.line_edit->textMargins().left(), 26);
+    EXPECT_EQ(editor.label_rest.x(), 10 + 26);
+
+    props.source.clear();
+    editor.apply(props, "Find", "", false);
+    EXPECT_TRUE(editor.side_icon->isHidden());
+    EXPECT_EQ(editor.icon_inset, 0);
+    EXPECT_EQ(editor.label_rest.x(), 10 + 4);
+}
+
+TEST(EditorModes, SecretShowsPasswordEchoAndReadOnlyRefusesEdits) {
+    EditorWidget editor;
+    std::vector<std::string> reports;
+    editor.change_callback = [&](const std::string& text) { reports.push_back(text); };
+    RenderProps props;
+    props.secret = true;
+    editor.apply(props, "", "", true);
+    EXPECT_EQ(editor.line_edit->echoMode(), QLineEdit::Password);
+
+    props.secret = false;
+    props.read_only = true;
+    editor.apply(props, "", "fixed", false);
+    EXPECT_EQ(editor.line_edit->echoMode(), QLineEdit::Normal);
+    QTest::keyClicks(editor.line_edit, "xy");
+    EXPECT_EQ(editor.line_edit->text(), "fixed");
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST(EditorModes, PlaceholderAndFieldColoursAreWrittenOnlyAsParsedColours) {
+    struct Case {
+        std::string text_color;
+        QString field_sheet;
+    };
+    const QString plain = "QLineEdit { background: transparent; border: none; }";
+    for (const Case& c : {
+             Case{"red", "QLineEdit { background: transparent; border: none; color: #ffff0000; }"},
+             Case{"#8010e020",
+                  "QLineEdit { background: transparent; border: none; color: #8010e020; }"},
+             Case{"red; background: url(/tmp/x.png)", plain},
+             Case{"", plain},
+         }) {
+        SCOPED_TRACE(c.text_color);
+        EditorWidget editor;
+        RenderProps props;
+        props.text_color = c.text_color;
+        editor.apply(props, "<b>Name</b>", "", true);
+        EXPECT_EQ(editor.line_edit->styleSheet(), c.field_sheet);
+        EXPECT_FALSE(editor.label->styleSheet().contains("url")) << "no raw text in the sheet";
+        EXPECT_EQ(editor.label->textFormat(), Qt::PlainText);
+        EXPECT_EQ(editor.label->text(), "<b>Name</b>");
+    }
+    EditorWidget editor;
+    RenderProps props;
+    props.text_color = "#ff10e020";
+    editor.apply(props, "", "", true);
+    EXPECT_EQ(editor.label->styleSheet(),
+              "background: transparent; color: rgba(16, 224, 32, 0.5);");
+}
+
+TEST_F(EditorTest, OnlyUserEditsReachTheChangeCallback) {
+    create(RenderProps{}, "Name", "");
+    activate();
+    focus_editor();
+    QTest::keyClicks(editor->line_edit, "ab");
+    QTest::keyClick(editor->line_edit, Qt::Key_Backspace);
+    EXPECT_EQ(reports, (std::vector<std::string>{"a", "ab", "a"}));
+
+    reports.clear();
+    editor->apply(RenderProps{}, "Name", "from the model", false);
+    editor->set_text("set by the application");
+    EXPECT_EQ(editor->line_edit->text(), "set by the application");
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(EditorTest, AnEchoedTextKeepsTheCursorWhereTheUserTypes) {
+    create(RenderProps{}, "Name", "");
+    activate();
+    focus_editor();
+    QTest::keyClicks(editor->line_edit, "abcd");
+    editor->line_edit->setCursorPosition(2);
+    QTest::keyClicks(editor->line_edit, "X");
+    ASSERT_EQ(reports.back(), "abXcd");
+    // The application stores the input and renders it back, both ways a text comes in.
+    editor->apply(RenderProps{}, "Name", "abXcd", false);
+    editor->set_text("abXcd");
+    EXPECT_EQ(editor->line_edit->cursorPosition(), 3);
+    QTest::keyClicks(editor->line_edit, "Y");
+    EXPECT_EQ(editor->line_edit->text(), "abXYcd");
+
+    // A text that really differs is written.
+    editor->apply(RenderProps{}, "Name", "other", false);
+    EXPECT_EQ(editor->line_edit->text(), "other");
+}
+
+TEST_F(EditorTest, TheLabelRestsInTheEmptyFieldAndRisesOnFocusIn150Ms) {
+    create(padded(12, 1), "Name", "");  // top inset 13
+    activate();
+    const int big = QFontMetrics(editor->label_font(editor->font_px)).height();
+    EXPECT_EQ(editor->label_rest, QPoint(9 + 4, (60 - big) / 2));
+    EXPECT_EQ(editor->label_raised, QPoint(9 + 4, 10));
+    EXPECT_EQ(editor->label->pos(), editor->label_rest);
+    EXPECT_EQ(editor->label->font().pixelSize(), 14);
+
+    focus_editor();
+    ASSERT_EQ(editor->label_anim->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(editor->label_anim->duration(), label_ms);
+    EXPECT_EQ(editor->label_anim->easingCurve().type(), QEasingCurve::InOutCubic);
+    editor->label_anim->setCurrentTime(label_ms / 2);
+    EXPECT_GT(editor->label_progress, 0);
+    EXPECT_LT(editor->label_progress, 1);
+    EXPECT_LT(editor->label->y(), editor->label_rest.y());
+    EXPECT_GT(editor->label->y(), editor->label_raised.y());
+    finish_label_animation();
+    EXPECT_DOUBLE_EQ(editor->label_progress, 1);
+    EXPECT_EQ(editor->label->pos(), editor->label_raised);
+    EXPECT_EQ(editor->label->font().pixelSize(), 10);
+
+    QTest::keyClicks(editor->line_edit, "a");
+    focus_other();
+    EXPECT_NE(editor->label_anim->state(), QAbstractAnimation::Running) << "filled: stays up";
+    EXPECT_EQ(editor->label->pos(), editor->label_raised);
+}
+
+TEST_F(EditorTest, AProgrammaticTextMovesTheLabelAtOnce) {
+    create(padded(12, 1), "Name", "");
+    editor->set_text("typed elsewhere");
+    EXPECT_NE(editor->label_anim->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(editor->label->pos(), editor->label_raised);
+    editor->set_text("");
+    EXPECT_EQ(editor->label->pos(), editor->label_rest);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(EditorTest, LeavingTheFieldEmptyBringsBackTheNodeText) {
+    create(padded(12, 1), "Name", "hello");
+    activate();
+    focus_editor();
+    editor->line_edit->selectAll();
+    QTest::keyClick(editor->line_edit, Qt::Key_Backspace);
+    ASSERT_EQ(reports, (std::vector<std::string>{""}));
+    focus_other();
+    EXPECT_EQ(editor->line_edit->text(), "hello");
+    EXPECT_EQ(reports, (std::vector<std::string>{"", "hello"}));
+    EXPECT_TRUE(editor->label_up);
+    EXPECT_EQ(editor->label->pos(), editor->label_raised);
+}
+
+TEST_F(EditorTest, LeavingTheFieldEmptyWithoutNodeTextLowersTheLabel) {
+    create(padded(12, 1), "Name", "");
+    activate();
+    focus_editor();
+    finish_label_animation();
+    focus_other();
+    EXPECT_EQ(editor->line_edit->text(), "");
+    EXPECT_TRUE(reports.empty());
+    ASSERT_EQ(editor->label_anim->state(), QAbstractAnimation::Running);
+    finish_label_animation();
+    EXPECT_EQ(editor->label->pos(), editor->label_rest);
+    EXPECT_EQ(editor->label->font().pixelSize(), 14);
+}
+
+TEST_F(EditorTest, DestroyingAFocusedEditorWhileTheLabelMovesIsSafe) {
+    create(RenderProps{}, "Name", "");
+    activate();
+    focus_editor();
+    ASSERT_EQ(editor->label_anim->state(), QAbstractAnimation::Running);
+    delete editor;
+    editor = nullptr;
+    EXPECT_TRUE(reports.empty());
+}
+
+RenderProps multiline(bool read_only) {
+    RenderProps props = padded(4, 1);
+    props.multiline = true;
+    props.read_only = read_only;
+    return props;
+}
+
+TEST_F(EditorTest, MultiLineReportsUserEditsOnlyAndKeepsTheCursorOnEcho) {
+    create(multiline(false), "Notes", "first");
+    ASSERT_NE(editor->text_edit, nullptr);
+    EXPECT_EQ(editor->text_edit->toPlainText(), "first");
+    EXPECT_TRUE(editor->line_edit->isHidden());
+    EXPECT_FALSE(editor->text_edit->acceptRichText());
+    EXPECT_TRUE(reports.empty()) << "writing the text, font and placeholder is no edit";
+    activate();
+    editor->text_edit->setFocus();
+    QTextCursor cursor = editor->text_edit->textCursor();
+    cursor.setPosition(2);
+    editor->text_edit->setTextCursor(cursor);
+    QTest::keyClicks(editor->text_edit, "X");
+    ASSERT_EQ(reports, (std::vector<std::string>{"fiXrst"}));
+
+    editor->apply(multiline(false), "Notes", "fiXrst", false);
+    editor->set_text("fiXrst");
+    EXPECT_EQ(editor->text_edit->textCursor().position(), 3);
+    editor->set_text("replaced");
+    editor->apply(multiline(false), "Notes", "from the model", false);
+    EXPECT_EQ(editor->text_edit->toPlainText(), "from the model");
+    EXPECT_EQ(reports.size(), 1u);
+}
+
+TEST_F(EditorTest, MultiLineReadOnlyScrollsToTheLastLineAndNeverSwitchesBack) {
+    QString lines;
+    for (int i = 0; i < 60; ++i) {
+        lines += QString("line %1\n").arg(i);
+    }
+    create(multiline(true), "", lines.toStdString());
+    activate();
+    QScrollBar* bar = editor->text_edit->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_TRUE(editor->text_edit->isReadOnly());
+
+    editor->apply(padded(4, 1), "", "single", false);
+    EXPECT_TRUE(editor->is_multiline);
+    EXPECT_TRUE(editor->text_edit->isVisible());
+    EXPECT_FALSE(editor->line_edit->isVisible());
+    EXPECT_EQ(editor->text_edit->geometry(), QRect(9, 5, 300 - 18, 60 - 5 - 7));
+}
+
+TEST(EditorModes, MultiLinePlaceholderIsTheTextColourAtHalfAlpha) {
+    EditorWidget editor;
+    RenderProps props;
+    props.multiline = true;
+    props.text_color = "#ff10e020";
+    editor.apply(props, "<i>Notes</i>", "", true);
+    editor.ensurePolished();
+    editor.text_edit->ensurePolished();
+    EXPECT_EQ(editor.text_edit->placeholderText(), "<i>Notes</i>");
+    const QColor placeholder = editor.text_edit->palette().color(QPalette::PlaceholderText);
+    EXPECT_EQ(placeholder.rgb(), QColor(16, 224, 32).rgb());
+    EXPECT_NEAR(placeholder.alphaF(), 0.5, 0.01);
+    EXPECT_EQ(editor.text_edit->styleSheet(),
+              "QTextEdit { background: transparent; border: none; color: #ff10e020; }");
+}
+
+}  // namespace
+}  // namespace Zintra
