@@ -117,15 +117,15 @@ void MarkdownWidget::apply_props(const RenderProps& props) {
                                      : QString::fromStdString(props.text_color);
     code_background = props.code_background.empty() ? QStringLiteral("#2f3136")
                                                     : QString::fromStdString(props.code_background);
+    QPalette shades = palette();
     if (const auto colour = parsed(color)) {
-        QPalette shades = palette();
         for (const QPalette::ColorRole role :
              {QPalette::Text, QPalette::Link, QPalette::LinkVisited}) {
             shades.setColor(QPalette::All, role, *colour);
         }
-        shades.setColor(QPalette::All, QPalette::Base, Qt::transparent);
-        setPalette(shades);
     }
+    shades.setColor(QPalette::All, QPalette::Base, Qt::transparent);
+    setPalette(shades);
     QFont base = font();
     base.setPixelSize(font_pixel_size(props.font_size, 15));
     document()->setDefaultFont(base);

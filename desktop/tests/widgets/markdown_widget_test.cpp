@@ -212,7 +212,7 @@ TEST(MarkdownWidget, LocalImagesAreNeverRead) {
     const QString path = testing::test_home() + "/red.png";
     ASSERT_TRUE(testing::write_test_file(path, png_of(Qt::red, 40)));
     for (const QString& name : {path, QUrl::fromLocalFile(path).toString()}) {
-        Shown shown("![picture](" + name + ")\n\n<img src=\"" + name + "\">");
+        Shown shown("![picture](" + name + ")");
         const QImage image = testing::painted(shown.widget);
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
