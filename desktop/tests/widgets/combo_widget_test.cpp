@@ -61,6 +61,16 @@ TEST_F(ComboTest, AUserChoiceReportsTheOptionValue) {
     EXPECT_EQ(combo.combo->currentIndex(), 0);
 }
 
+TEST_F(ComboTest, APressOnTheChevronOpensTheList) {
+    if (!testing::show_active(combo)) {
+        GTEST_SKIP() << "the platform does not activate windows, so no popup opens";
+    }
+    QTest::mouseClick(&combo, Qt::LeftButton, {}, QPoint(combo.width() - 8, combo.height() / 2));
+    EXPECT_TRUE(testing::wait_until([&] { return combo.combo->view()->isVisible(); }));
+    combo.combo->hidePopup();
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(ComboTest, AKeyboardChoiceReportsTheOptionValue) {
     QTest::keyClick(combo.combo, Qt::Key_Down);
     EXPECT_EQ(reports, (std::vector<std::string>{"l"}));

@@ -76,6 +76,13 @@ RenderProps padded(double padding_top, double border_width) {
     return props;
 }
 
+RenderProps multiline(bool read_only) {
+    RenderProps props = padded(4, 1);
+    props.multiline = true;
+    props.read_only = read_only;
+    return props;
+}
+
 TEST(EditorSizes, TextAndRaisedLabelSizesFollowTheFontSize) {
     struct Case {
         double font_size;
@@ -288,6 +295,19 @@ TEST_F(EditorTest, LeavingTheFieldEmptyWithoutNodeTextLowersTheLabel) {
     EXPECT_EQ(editor->label->font().pixelSize(), 14);
 }
 
+TEST_F(EditorTest, APressOnThePaddingFocusesTheField) {
+    create(padded(12, 1), "Name", "");
+    activate();
+    editor->click_callback = [] { FAIL() << "an editor is no button"; };
+    QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_TRUE(editor->line_edit->hasFocus());
+
+    editor->apply(multiline(false), "Notes", "", false);
+    focus_other();
+    QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_TRUE(editor->text_edit->hasFocus());
+}
+
 TEST_F(EditorTest, DestroyingAFocusedEditorWhileTheLabelMovesIsSafe) {
     create(RenderProps{}, "Name", "");
     activate();
@@ -296,13 +316,6 @@ TEST_F(EditorTest, DestroyingAFocusedEditorWhileTheLabelMovesIsSafe) {
     delete editor;
     editor = nullptr;
     EXPECT_TRUE(reports.empty());
-}
-
-RenderProps multiline(bool read_only) {
-    RenderProps props = padded(4, 1);
-    props.multiline = true;
-    props.read_only = read_only;
-    return props;
 }
 
 TEST_F(EditorTest, MultiLineReportsUserEditsOnlyAndKeepsTheCursorOnEcho) {
