@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "app/render_props.hpp"
 #include "desktop/widgets/fonts.hpp"
@@ -59,19 +60,23 @@ bool is_code_block(const QTextBlock& block) {
            format.hasProperty(QTextFormat::BlockCodeFence) || format.nonBreakableLines();
 }
 
-// Gives code its background and links their colour from the document's own
-// formats: the code font's family differs between platforms, and fenced code
-// blocks are not marked fixed-pitch.
+}  // namespace
+
 void colour_code_and_links(QTextDocument& document, const std::optional<QColor>& code_background,
                            const std::optional<QColor>& link_colour) {
-    QTextCursor cursor(&document);
+    // Collected first and merged afterwards: merging formats reshapes the
+    // fragments that the block iterators walk.
+    struct Change {
+        int position;
+        int length;
+        QTextCharFormat format;
+    };
+    std::vector<Change> changes;
+    std::vector<int> code_blocks;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const bool code_block = is_code_block(block);
-        if (code_block && code_background) {
-            QTextBlockFormat format;
-            format.setBackground(*code_background);
-            cursor.setPosition(block.position());
-            cursor.mergeBlockFormat(format);
+        if (code_block) {
+            code_blocks.push_back(block.position());
         }
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -83,17 +88,26 @@ void colour_code_and_links(QTextDocument& document, const std::optional<QColor>&
             if (link_colour && old_format.isAnchor()) {
                 format.setForeground(*link_colour);
             }
-            if (format.properties().isEmpty()) {
-                continue;
+            if (!format.properties().isEmpty()) {
+                changes.push_back({fragment.position(), fragment.length(), format});
             }
-            cursor.setPosition(fragment.position());
-            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-            cursor.mergeCharFormat(format);
         }
     }
+    QTextCursor cursor(&document);
+    if (code_background) {
+        QTextBlockFormat format;
+        format.setBackground(*code_background);
+        for (const int position : code_blocks) {
+            cursor.setPosition(position);
+            cursor.mergeBlockFormat(format);
+        }
+    }
+    for (const Change& change : changes) {
+        cursor.setPosition(change.position);
+        cursor.setPosition(change.position + change.length, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(change.format);
+    }
 }
-
-}  // namespace
 
 MarkdownWidget::MarkdownWidget(QWidget* parent)
     : QTextBrowser(parent), link_callback([](const QUrl& url) { QDesktopServices::openUrl(url); }) {

@@ -1,13 +1,24 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QTextBrowser>
 #include <QUrl>
 #include <functional>
+#include <optional>
+
+class QTextDocument;
 
 namespace Zintra {
 
 struct RenderProps;
+
+// Gives code its background and links their colour by the document's own
+// formats (inline fixed-pitch fragments, code blocks), not by the code font's
+// family, which differs between platforms; fenced code blocks are not marked
+// fixed-pitch. A colour left empty is not applied.
+void colour_code_and_links(QTextDocument& document, const std::optional<QColor>& code_background,
+                           const std::optional<QColor>& link_colour);
 
 // A Markdown node: the text as GitHub-dialect Markdown in a borderless,
 // transparent, read-only view whose height always equals its document's, so the

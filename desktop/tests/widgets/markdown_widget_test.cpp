@@ -90,6 +90,54 @@ TEST(MarkdownWidget, DefaultsColourTextLinksAndCode) {
                  body->background().color() == QColor("#2f3136"));
 }
 
+// A document as Qt's Markdown reader makes it on a platform whose code font is
+// not called "monospace", with a fenced block that is not marked fixed-pitch.
+TEST(ColourCodeAndLinks, RecognisesCodeByItsFormatsNotItsFamily) {
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    cursor.insertText("plain ");
+    QTextCharFormat inline_code;
+    inline_code.setFontFamilies({"Consolas"});
+    inline_code.setFontFixedPitch(true);
+    cursor.insertText("inline", inline_code);
+    QTextCharFormat link;
+    link.setAnchor(true);
+    link.setAnchorHref("https://example.org");
+    link.setForeground(QColor(Qt::blue));
+    cursor.insertText("site", link);
+
+    QTextBlockFormat fenced;
+    fenced.setProperty(QTextFormat::BlockCodeFence, QString("`"));
+    fenced.setProperty(QTextFormat::BlockCodeLanguage, QString("cpp"));
+    QTextCharFormat block_code;
+    block_code.setFontFamilies({"Courier New"});
+    cursor.insertBlock(fenced, block_code);
+    cursor.insertText("fenced");
+    QTextBlockFormat indented;
+    indented.setProperty(QTextFormat::BlockCodeLanguage, QString());
+    cursor.insertBlock(indented, block_code);
+    cursor.insertText("indented");
+    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    cursor.insertText("after");
+
+    colour_code_and_links(document, QColor(Qt::red), QColor(Qt::green));
+    for (const char* code : {"inline", "fenced", "indented"}) {
+        EXPECT_EQ(format_of(document, code)->background().color(), QColor(Qt::red)) << code;
+    }
+    EXPECT_EQ(
+        document.findBlock(document.find("fenced").position()).blockFormat().background().color(),
+        QColor(Qt::red));
+    EXPECT_EQ(format_of(document, "plain ")->background().style(), Qt::NoBrush);
+    EXPECT_EQ(format_of(document, "after")->background().style(), Qt::NoBrush);
+    EXPECT_EQ(format_of(document, "site")->foreground().color(), QColor(Qt::green));
+    EXPECT_EQ(format_of(document, "site")->background().style(), Qt::NoBrush);
+
+    QTextDocument untouched;
+    QTextCursor(&untouched).insertText("inline", inline_code);
+    colour_code_and_links(untouched, std::nullopt, std::nullopt);
+    EXPECT_EQ(format_of(untouched, "inline")->background().style(), Qt::NoBrush);
+}
+
 TEST(MarkdownWidget, NodePropertiesSetColoursAndSize) {
     RenderProps props;
     props.text_color = "#102030";
