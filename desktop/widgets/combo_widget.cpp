@@ -66,10 +66,7 @@ ComboWidget::ComboWidget() {
 
 void ComboWidget::apply(const RenderProps& props, const Options& new_options,
                         const std::string& selected) {
-    const int border = truncate_px(props.border_width);
-    insets = QMargins(
-        truncate_px(props.padding_left) + border, truncate_px(props.padding_top) + border,
-        truncate_px(props.padding_right) + border, truncate_px(props.padding_bottom) + border);
+    insets = box_insets(props);
     combo->setStyleSheet(combo_sheet(props));
     color = QString::fromStdString(props.text_color);
     font_px = props.font_size > 0 ? props.font_size : 14;

@@ -25,12 +25,6 @@ constexpr int label_animation_ms = 150;
 // Room between the field's left edge (or the side icon) and its text.
 constexpr int text_indent = 4;
 
-QMargins insets_of(const RenderProps& props) {
-    const int border = truncate_px(props.border_width);
-    return {truncate_px(props.padding_left) + border, truncate_px(props.padding_top) + border,
-            truncate_px(props.padding_right) + border, truncate_px(props.padding_bottom) + border};
-}
-
 // "Q<Class> { background: transparent; border: none; color: ...; }": the field shows the box
 // painted behind it; an empty or unparsable colour keeps the palette's.
 QString field_sheet(const char* qt_class, const QColor& color) {
@@ -76,7 +70,7 @@ void EditorWidget::apply(const RenderProps& props, const std::string& placeholde
                          const std::string& text, bool initial) {
     font_px = props.font_size > 0 ? props.font_size : 14;
     label_px = std::max(font_px * 0.72, 9.0);
-    insets = insets_of(props);
+    insets = box_insets(props);
     value = QString::fromStdString(text);
     font_family = props.font_family;
     const QColor text_color = parse_color(props.text_color);

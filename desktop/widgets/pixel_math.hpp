@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QMargins>
 #include <algorithm>
 #include <cmath>
+
+#include "app/render_props.hpp"
 
 namespace Zintra {
 
@@ -27,6 +30,14 @@ inline int round_px(double value) {
 // A font pixel size: rounded and never below 1, which Qt refuses.
 inline int font_pixels(double value) {
     return std::max(round_px(value), 1);
+}
+
+// The room between a box's edge and its content: each side's padding plus the border width,
+// both truncated.
+inline QMargins box_insets(const RenderProps& props) {
+    const int border = truncate_px(props.border_width);
+    return {truncate_px(props.padding_left) + border, truncate_px(props.padding_top) + border,
+            truncate_px(props.padding_right) + border, truncate_px(props.padding_bottom) + border};
 }
 
 }  // namespace Zintra
