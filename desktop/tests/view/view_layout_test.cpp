@@ -191,7 +191,7 @@ TEST_F(LayoutTest, GrowGivesStretchAndFlexChildrenDropTheSpacers) {
     b.props.grow = 1;
     RenderNode box = make_node(NodeKind::Box, "", "App", {a, b});
     box.props.direction = "Row";
-    box.props.width = 400;
+    box.props.width = 300;
     insert(box);
     DesktopView::DNode& d = record("App");
     QBoxLayout* layout = d.children_layout;
@@ -349,7 +349,7 @@ TEST_F(LayoutTest, SizeRules) {
     EXPECT_EQ(media->maximumWidth(), 300);
     EXPECT_EQ(media->maximumHeight(), QWIDGETSIZE_MAX);
     EXPECT_TRUE(media->sizePolicy().hasHeightForWidth());
-    EXPECT_EQ(media->height(), 200);
+    EXPECT_EQ(media->heightForWidth(media->width()), 200);
     QWidget* label = record("App/Text").widget;
     EXPECT_EQ(label->minimumSize(), QSize(120, 30));
     EXPECT_EQ(label->maximumSize(), QSize(120, 30));

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+
+#include "desktop/tests/view/view_fixture.hpp"
+#include "desktop/widgets/root_container.hpp"
+
+namespace Zintra {
+namespace {
+
+using testing::make_node;
+using testing::ViewFixture;
+
+class RecordsTest : public ViewFixture {
+protected:
+    RecordsTest() { mount_root(); }
+
+    static RenderNode child(const std::string& name, double grow = 0) {
+        RenderNode node = make_node(NodeKind::Box, "App", name);
+        node.props.height = 20;
+        node.props.grow = grow;
+        return node;
+    }
+
+    // The names of the children standing in App's layout, in layout order.
+    std::vector<std::string> layout_order() {
+        std::vector<std::string> order;
+        QBoxLayout* layout = record("App").children_layout;
+        for (int i = 0; i < layout->count(); ++i) {
+            const auto it = view.outer_paths.find(layout->itemAt(i)->widget());
+            if (it != view.outer_paths.end()) {
+                order.push_back(it->second.substr(std::string("App/").size()));
+            }
+        }
+        return order;
+    }
+};
+
+using Order = std::vector<std::string>;
+
+TEST_F(RecordsTest, InsertCountsOnlyChildrenStandingInTheLayout) {
+    struct Case {
+        int bar_at;  // where the pinned bar d stands among the children
+        int index;   // where the new child enters
+        Order expected;
+    };
+    const Case cases[] = {
+        {3, 0, {"new", "a", "b", "c"}}, {3, 1, {"a", "new", "b", "c"}},
+        {3, 3, {"a", "b", "c", "new"}}, {3, 4, {"a", "b", "c", "new"}},
+        {0, 0, {"new", "a", "b", "c"}}, {0, 1, {"new", "a", "b", "c"}},
+        {0, 2, {"a", "new", "b", "c"}}, {1, 2, {"a", "new", "b", "c"}},
+        {1, 9, {"a", "b", "c", "new"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<RenderNode> children = {child("a"), child("b"), child("c")};
+        RenderNode bar = child("d");
+        bar.props.overlay = "PinnedBottom";
+        children.insert(children.begin() + c.bar_at, bar);
+        RenderNode box = make_node(NodeKind::Box, "", "App", children);
+        box.props.height = 400;
+        insert(box);
+        ASSERT_TRUE(record("App/d").floating_bar);
+        ASSERT_EQ(record("App").floating_children, 1);
+
+        insert(child("new"), "App", c.index);
+        EXPECT_EQ(layout_order(), c.expected) << "bar at " << c.bar_at << ", index " << c.index;
+        view.release_subtree("App");
+        settle();
+    }
+}
+
+TEST_F(RecordsTest, ParentComesFromTheRecordNotThePathText) {
+    // A list item whose id holds '/' (the demo's theme directories are "dir:" and a path).
+    RenderNode item =
+        make_node(NodeKind::Box, "App/List", "dir:/home/me/themes",
+                  {make_node(NodeKind::Text, "App/List/dir:/home/me/themes", "Label")});
+    item.props.grow = 3;
+    item.props.opacity = 0.5;
+    RenderNode list = make_node(NodeKind::Box, "App", "List", {item});
+    list.props.opacity = 0.5;
+    insert(make_node(NodeKind::Box, "", "App", {list}));
+
+    const std::string item_path = "App/List/dir:/home/me/themes";
+    EXPECT_EQ(record(item_path).parent, "App/List");
+    EXPECT_EQ(record(item_path + "/Label").parent, item_path);
+    EXPECT_EQ(record("App/List").child_paths, std::vector<std::string>{item_path});
+    EXPECT_EQ(record(item_path).effective_opacity, 0.25);
+    EXPECT_EQ(record(item_path + "/Label").effective_opacity, 0.25);
+    QBoxLayout* layout = record("App/List").children_layout;
+    EXPECT_EQ(layout->stretch(layout->indexOf(record(item_path).outer)), 3);
+
+    // Removing the list takes the item and its label with it.
+    view.release_subtree("App/List");
+    EXPECT_EQ(view.find_node(item_path), nullptr);
+    EXPECT_EQ(view.find_node(item_path + "/Label"), nullptr);
+    EXPECT_TRUE(record("App").child_paths.empty());
+}
+
+TEST_F(RecordsTest, SiblingPathPrefixesAreNotDescendants) {
+    // "App/dir:" and "App/dir:/x" are siblings: removing the first must leave the second.
+    insert(make_node(NodeKind::Box, "", "App", {child("dir:"), child("dir:/x")}));
+    QPointer<QWidget> survivor = record("App/dir:/x").outer;
+    view.release_subtree("App/dir:");
+    settle();
+    ASSERT_NE(view.find_node("App/dir:/x"), nullptr);
+    EXPECT_FALSE(survivor.isNull());
+    EXPECT_EQ(record("App").child_paths, std::vector<std::string>{"App/dir:/x"});
+}
+
+TEST_F(RecordsTest, RecordAtATakenPathReleasesTheOldSubtree) {
+    // Two siblings of one name share a path: the later one takes it.
+    RenderNode first = child("twin");
+    first.children = {make_node(NodeKind::Text, "App/twin", "Inner")};
+    RenderNode second = child("twin");
+    insert(make_node(NodeKind::Box, "", "App", {first, second}));
+
+    // The first twin built, then replaced: no widget of it may stay in the layout.
+    QBoxLayout* layout = record("App").children_layout;
+    EXPECT_EQ(layout->count(), 3);  // spacer, the second twin, spacer
+    EXPECT_EQ(view.find_node("App/twin/Inner"), nullptr);
+    EXPECT_EQ(record("App").child_paths, std::vector<std::string>{"App/twin"});
+    EXPECT_EQ(view.outer_paths.size(), view.nodes.size());
+    for (const auto& [widget, path] : view.outer_paths) {
+        EXPECT_EQ(view.find_node(path)->outer, widget) << path;
+    }
+
+    // Inserting a node at a path that is already shown replaces the old widgets too.
+    QPointer<QWidget> old_outer = record("App/twin").outer;
+    insert(child("twin"), "App", 0);
+    settle();
+    EXPECT_TRUE(old_outer.isNull());
+    EXPECT_EQ(layout->count(), 3);
+    EXPECT_EQ(view.find_node_by_widget(layout->itemAt(1)->widget()), view.find_node("App/twin"));
+}
+
+TEST_F(RecordsTest, RemovingAnAncestorOfAnOpenModalClosesIt) {
+    insert(make_node(NodeKind::Box, "", "App", {child("Pane")}));
+    RenderNode dialog_node = make_node(NodeKind::Box, "App/Pane", "Dialog",
+                                       {make_node(NodeKind::Text, "App/Pane/Dialog", "Body")});
+    dialog_node.props.overlay = "Modal";
+    view.open_modal(dialog_node, "App/Pane", 0);
+    ASSERT_EQ(view.modals.count("App/Pane/Dialog"), 1u);
+    QPointer<QWidget> dialog = view.modals["App/Pane/Dialog"].dialog;
+    QPointer<QWidget> backdrop = view.modals["App/Pane/Dialog"].backdrop;
+    EXPECT_EQ(record("App/Pane").child_paths, std::vector<std::string>{"App/Pane/Dialog"});
+
+    view.release_subtree("App/Pane");
+    settle();
+    EXPECT_TRUE(view.modals.empty());
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_TRUE(backdrop.isNull());
+    EXPECT_EQ(view.find_node("App/Pane/Dialog/Body"), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+}  // namespace
+}  // namespace Zintra
