@@ -200,6 +200,24 @@ public:
     void on_scroll_changed(QScrollBar* bar, int value);
 
     // --- additions for patches, re-render and events ---
+    // Set while a patch list is applied: a render asked for meanwhile becomes a coalesced
+    // pass (a geometry change can move a scroll bar mid-list), and each touched container's
+    // spacer pass waits for the end of the list.
+    bool patching = false;
+    std::vector<std::string> touched_containers;
+    std::size_t render_passes = 0;  // render passes the view has run, for tests and benchmarks
+    // A render pass: ZApp::update, then apply_updates; coalesced while patching.
+    void render_now();
+    // Re-balances the container's spacers now, or once at the end of the current patch list.
+    void touch_container(const std::string& path);
+    // Update steps that work on a record in place (see view_patches.cpp).
+    void update_container(DNode& d, const RenderProps& props, const std::string& path);
+    bool update_wrappers(DNode& d, const RenderNode& node, const std::string& path);
+    void update_caption(DNode& d, const RenderNode& node);
+    // Gives back the layout place of a node that stopped floating, among its siblings.
+    void return_to_place(DNode& d, const RenderNode& node, const std::string& path);
+    // Builds the node again in its place: an update the widget cannot take.
+    void rebuild_node(const RenderNode& node, const std::string& path);
 
 private:
     void animate_progress(const std::string& path, double from, double to, bool side);

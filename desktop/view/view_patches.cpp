@@ -1,0 +1,526 @@
+// Patches: the operations of one render pass applied to the records and widgets, with the
+// layout maintenance an Update needs. Spacer and float passes run once per patch list, so a
+// patch costs what it touches, not the size of the tree.
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/render_pass.hpp"
+#include "desktop/view/view_private.hpp"
+#include "desktop/widgets/box_widget.hpp"
+#include "desktop/widgets/combo_widget.hpp"
+#include "desktop/widgets/editor_widget.hpp"
+#include "desktop/widgets/fonts.hpp"
+#include "desktop/widgets/icon_widget.hpp"
+#include "desktop/widgets/markdown_widget.hpp"
+#include "desktop/widgets/max_width_container.hpp"
+#include "desktop/widgets/media_widget.hpp"
+#include "desktop/widgets/qr_widget.hpp"
+#include "desktop/widgets/root_container.hpp"
+#include "desktop/widgets/wrap_label.hpp"
+
+namespace Zintra {
+
+namespace {
+
+constexpr int kTextPixelSize = 28;
+constexpr int kCaptionPixelSize = 18;
+
+QString qt_text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+MaxWidthContainer* as_max_width(QWidget* widget) {
+    return dynamic_cast<MaxWidthContainer*>(widget);
+}
+
+QScrollArea* scroll_area_of(ZBoxWidget* box) {
+    return box->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+Qt::ScrollBarPolicy vertical_policy(const std::string& scroll) {
+    return scroll == "Vertical" || scroll == "Both" ? Qt::ScrollBarAsNeeded
+                                                    : Qt::ScrollBarAlwaysOff;
+}
+
+Qt::ScrollBarPolicy horizontal_policy(const std::string& scroll) {
+    return scroll == "Horizontal" || scroll == "Both" ? Qt::ScrollBarAsNeeded
+                                                      : Qt::ScrollBarAlwaysOff;
+}
+
+// The scroll area scrolls along other axes than the new scroll text asks for.
+bool scroll_axes_differ(ZBoxWidget* box, const std::string& scroll) {
+    QScrollArea* area = scroll_area_of(box);
+    return area != nullptr && (area->verticalScrollBarPolicy() != vertical_policy(scroll) ||
+                               area->horizontalScrollBarPolicy() != horizontal_policy(scroll));
+}
+
+// The font a new label of these props gets, so that an Update shows what a fresh label shows.
+void apply_label_font(WrapLabel* label, const RenderProps& props, int default_pixel_size) {
+    QFont font = QApplication::font(label);
+    font.setPixelSize(props.font_size > 0 ? static_cast<int>(props.font_size) : default_pixel_size);
+    font.setWeight(props.font_weight > 0 ? QFont::Weight(static_cast<int>(props.font_weight))
+                                         : QFont::Normal);
+    set_font_family(font, props.font_family);
+    if (font != label->font()) {
+        label->setFont(font);
+    }
+}
+
+void apply_label_text(WrapLabel* label, const RenderNode& node, int default_pixel_size) {
+    label->setText(qt_text(node.text));
+    label->color = qt_text(node.props.text_color);
+    label->apply_color();
+    apply_label_font(label, node.props, default_pixel_size);
+}
+
+bool is_clickable(int kind) {
+    return kind == static_cast<int>(NodeKind::Button) ||
+           kind == static_cast<int>(NodeKind::CheckBox);
+}
+
+bool is_float_form(const std::string& overlay) {
+    return overlay == "SideSheet" || overlay == "PinnedBottom" || overlay == "BottomSheet" ||
+           overlay == "ModalSheet";
+}
+
+}  // namespace
+
+void DesktopView::apply_updates(const std::vector<UpdateOp>& ops) {
+    // A nested list (none is expected: renders are coalesced while patching) is finished by
+    // the outer one.
+    const bool outermost = !patching;
+    patching = true;
+    for (const UpdateOp& op : ops) {
+        switch (static_cast<UpdateKind>(op.kind)) {
+            case UpdateKind::Insert:
+                insert_node(op);
+                break;
+            case UpdateKind::Remove:
+                remove_node(op.path);
+                break;
+            case UpdateKind::Update:
+                update_node(op);
+                break;
+            case UpdateKind::Replace:
+                // The pass gives the node's real parent and index, so the new subtree takes
+                // the old one's place.
+                remove_node(op.path);
+                insert_node(op);
+                break;
+            case UpdateKind::SetText:
+                if (DNode* d = find_node(op.path); d != nullptr && d->editor != nullptr) {
+                    d->editor->set_text(op.node.text);
+                }
+                break;
+        }
+    }
+    if (!outermost) {
+        return;
+    }
+    std::vector<std::string> touched = std::move(touched_containers);
+    touched_containers.clear();
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    for (const std::string& path : touched) {
+        if (DNode* d = find_node(path)) {
+            update_spacers(*d);
+        }
+    }
+    position_float_bars();
+    patching = false;
+    schedule_video_check();
+}
+
+void DesktopView::touch_container(const std::string& path) {
+    if (patching) {
+        touched_containers.push_back(path);
+    } else if (DNode* d = find_node(path)) {
+        update_spacers(*d);
+    }
+}
+
+void DesktopView::insert_node(const UpdateOp& op) {
+    const RenderNode& node = op.node;
+    if (node.props.overlay == "Modal") {
+        open_modal(node, op.parent, op.index);
+        return;
+    }
+    QWidget* outer = build_subtree(node, op.parent);
+    insert_into_parent(outer, op.parent, op.index, node);
+    DNode* parent = find_node(op.parent);
+    // A subtree without a place stays hidden, like the children of a non-container.
+    if (op.parent.empty() || (parent != nullptr && parent->children_layout != nullptr)) {
+        outer->show();
+    }
+    apply_floats(node);
+    if (parent != nullptr) {
+        touch_container(op.parent);
+    }
+}
+
+void DesktopView::remove_node(const std::string& path) {
+    const std::string parent = release_subtree(path);
+    if (find_node(parent) != nullptr) {
+        touch_container(parent);
+    }
+}
+
+void DesktopView::rebuild_node(const RenderNode& node, const std::string& path) {
+    DNode* d = find_node(path);
+    if (d == nullptr) {
+        return;
+    }
+    UpdateOp insert;
+    insert.kind = static_cast<int>(UpdateKind::Insert);
+    insert.path = path;
+    insert.parent = d->parent;
+    insert.node = node;
+    if (const DNode* p = find_node(d->parent)) {
+        const auto& siblings = p->child_paths;
+        insert.index =
+            static_cast<int>(std::find(siblings.begin(), siblings.end(), path) - siblings.begin());
+    }
+    remove_node(path);
+    insert_node(insert);
+}
+
+void DesktopView::update_node(const UpdateOp& op) {
+    const std::string& path = op.path;
+    DNode* found = find_node(path);
+    if (found == nullptr) {
+        return;
+    }
+    DNode& d = *found;
+    const RenderNode& n = op.node;
+    const RenderProps& props = n.props;
+
+    // A multi-line editor never turns back into a single line; a fresh one does.
+    if (d.editor != nullptr && d.editor->is_multiline && !props.multiline) {
+        rebuild_node(n, path);
+        return;
+    }
+
+    const int old_stretch = static_cast<int>(d.flex);
+    d.flex = props.grow;
+    set_opacity(d, props.opacity);
+
+    if (d.box != nullptr) {
+        d.box->apply_props(props);
+        if (d.children_layout != nullptr) {
+            update_container(d, props, path);
+        }
+    }
+    const bool rewrapped = update_wrappers(d, n, path);
+
+    if (d.editor != nullptr) {
+        d.editor->apply(props, props.placeholder, n.text, false);
+    }
+    if (d.combo != nullptr) {
+        d.combo->apply(props, n.options, n.selected);
+    }
+    update_caption(d, n);
+    if (d.media != nullptr) {
+        d.media->apply_props(props);
+        d.media->set_source(props.media_source);
+    }
+    if (d.qr != nullptr) {
+        d.qr->props = props;
+        d.qr->update();
+        d.qr->set_text(props.data);
+    }
+    if (d.markdown != nullptr) {
+        d.markdown->apply_props(props);
+        if (qt_text(n.text) != d.markdown->source) {
+            d.markdown->source = qt_text(n.text);
+            d.markdown->render();
+        }
+    }
+    if (d.icon != nullptr) {
+        d.icon->set_fit(props.fit);
+        d.icon->color = props.text_color;
+        d.icon->render();
+        d.icon->set_icon(props.source);
+        if (props.rotation != d.icon->rotation) {
+            d.icon->rotation = props.rotation;
+            d.icon->update();
+        }
+    }
+    apply_size(d, props);
+    // Collapsing works on every widget whose height the view owns; a Markdown widget's height
+    // follows its document.
+    if (d.markdown == nullptr) {
+        set_collapsed(d, path, props.collapsed);
+    }
+    if (rewrapped || static_cast<int>(props.grow) != old_stretch) {
+        set_child_stretch(path, d, props.grow);
+    }
+
+    const bool was_floating = d.floating_bar || d.floating_side;
+    update_overlay(d, n, path);
+    if (d.floating_side && !is_float_form(props.overlay)) {
+        unfloat_side(d);
+    }
+    if (was_floating && !d.floating_bar && !d.floating_side) {
+        return_to_place(d, n, path);
+    }
+}
+
+void DesktopView::update_container(DNode& d, const RenderProps& props, const std::string& path) {
+    const bool was_row = d.is_row;
+    const std::string old_align = d.align;
+    if (props.scroll.empty() == d.scroll || (d.scroll && scroll_axes_differ(d.box, props.scroll))) {
+        rebuild_container_layout(d, props);
+    }
+    QBoxLayout* layout = d.children_layout;
+    layout->setDirection(box_direction(props.direction, d.is_row));
+    apply_layout_padding(layout, props);
+    d.border_inset = static_cast<int>(props.border_width);
+    d.base_bottom_margin =
+        static_cast<int>(props.padding_bottom) + static_cast<int>(props.border_width);
+    layout->setSpacing(static_cast<int>(props.spacing));
+    d.align = props.align;
+    d.justify = props.justify;
+    d.scroll = !props.scroll.empty();
+
+    // Children's stretches follow their own updates; only a new axis or alignment changes
+    // how every child stands.
+    if (d.is_row != was_row || d.align != old_align) {
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            QWidget* widget = item->widget();
+            if (widget == nullptr) {
+                continue;
+            }
+            if (MaxWidthContainer* container = as_max_width(widget)) {
+                if (container->capped != d.is_row) {
+                    container->set_capped(d.is_row);
+                }
+                item->setAlignment({});
+                if (const DNode* child = find_node_by_widget(widget)) {
+                    layout->setStretch(i, d.is_row ? 0 : static_cast<int>(child->flex));
+                }
+            } else {
+                item->setAlignment(cross_alignment(d.is_row, d.align));
+            }
+        }
+        layout->invalidate();
+    }
+    touch_container(path);
+}
+
+bool DesktopView::update_wrappers(DNode& d, const RenderNode& node, const std::string& path) {
+    const RenderProps& props = node.props;
+    MaxWidthContainer* container = as_max_width(d.outer);
+    if (has_margin(props) != (d.margin_wrapper != nullptr) ||
+        (props.max_width > 0) != (container != nullptr)) {
+        rewrap_child(d, node, path);
+        return true;
+    }
+    if (d.margin_wrapper != nullptr) {
+        d.margin_wrapper->setContentsMargins(
+            static_cast<int>(props.margin_left), static_cast<int>(props.margin_top),
+            static_cast<int>(props.margin_right), static_cast<int>(props.margin_bottom));
+    }
+    if (container != nullptr && container->max_width != static_cast<int>(props.max_width)) {
+        container->set_max_width(static_cast<int>(props.max_width));
+    }
+    return false;
+}
+
+void DesktopView::update_caption(DNode& d, const RenderNode& node) {
+    if (d.kind == static_cast<int>(NodeKind::Text)) {
+        if (d.label != nullptr) {
+            apply_label_text(d.label, node, kTextPixelSize);
+            if (d.label->wordWrap() != node.props.wrap) {
+                d.label->setWordWrap(node.props.wrap);
+            }
+        }
+        return;
+    }
+    if (!is_clickable(d.kind) || d.children_layout == nullptr) {
+        return;
+    }
+    // A caption exists exactly while the text is not empty, as in a freshly built button.
+    if (node.text.empty()) {
+        if (d.label != nullptr) {
+            d.children_layout->removeWidget(d.label);
+            d.label->setParent(nullptr);
+            d.label->deleteLater();
+            d.label = nullptr;
+            d.lead_items = 1;
+        }
+        return;
+    }
+    if (d.label != nullptr) {
+        apply_label_text(d.label, node, kCaptionPixelSize);
+        return;
+    }
+    WrapLabel* caption = make_label(node, kCaptionPixelSize);
+    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (d.effective_opacity != 1) {
+        caption->opacity = d.effective_opacity;
+        caption->apply_color();
+    }
+    d.children_layout->insertWidget(1, caption, 0, cross_alignment(d.is_row, d.align));
+    caption->show();
+    d.label = caption;
+    d.lead_items = 2;
+}
+
+void DesktopView::return_to_place(DNode& d, const RenderNode& node, const std::string& path) {
+    DNode* p = find_node(d.parent);
+    if (p == nullptr || p->children_layout == nullptr || d.outer == nullptr) {
+        return;
+    }
+    QBoxLayout* layout = p->children_layout;
+    if (const int current = layout->indexOf(d.outer); current >= 0) {
+        delete layout->takeAt(current);
+    }
+    const auto& siblings = p->child_paths;
+    const int index =
+        static_cast<int>(std::find(siblings.begin(), siblings.end(), path) - siblings.begin());
+    place_child(*p, d.outer, layout_position(*p, index), node.props);
+    d.outer->show();
+    // A side sheet took no maximum-width wrapper while it floated.
+    if (update_wrappers(d, node, path)) {
+        set_child_stretch(path, d, node.props.grow);
+    }
+    touch_container(d.parent);
+}
+
+// The parent comes from the record: a list id may hold '/', so the path cannot tell it.
+void DesktopView::set_child_stretch(const std::string& /*path*/, DNode& d, double grow) {
+    DNode* p = find_node(d.parent);
+    if (p == nullptr || p->children_layout == nullptr || d.outer == nullptr) {
+        return;
+    }
+    const int index = p->children_layout->indexOf(d.outer);
+    if (index < 0) {
+        return;
+    }
+    const bool capped_in_row = p->is_row && as_max_width(d.outer) != nullptr;
+    p->children_layout->setStretch(index, capped_in_row ? 0 : static_cast<int>(grow));
+    touch_container(d.parent);
+}
+
+void DesktopView::rebuild_container_layout(DNode& d, const RenderProps& props) {
+    if (d.box == nullptr || d.children_layout == nullptr || d.widget == nullptr) {
+        return;
+    }
+    std::vector<QWidget*> kept;
+    while (QLayoutItem* item = d.children_layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->setParent(nullptr);
+            kept.push_back(widget);
+        }
+        delete item;
+    }
+
+    delete d.children_layout;
+    d.children_layout = nullptr;
+    if (QScrollArea* area = scroll_area_of(d.box)) {
+        // This may run inside the area's own scroll-bar signal: the area dies later, and it
+        // is unparented now so that no look-up of the box's scroll area finds it again.
+        QScrollBar* bar = area->verticalScrollBar();
+        scroll_values.erase(bar);
+        bar->disconnect(root);
+        area->setParent(nullptr);
+        area->deleteLater();
+    }
+    delete d.box->layout();
+
+    QWidget* content = props.scroll.empty() ? d.box : make_scroll_area(d.box, props);
+    auto* layout = new QBoxLayout(box_direction(props.direction, d.is_row), content);
+    apply_layout_padding(layout, props);
+    layout->setSpacing(static_cast<int>(props.spacing));
+    d.children_layout = layout;
+    d.scroll = !props.scroll.empty();
+
+    int leading = 0;
+    justify_stretches(d.scroll, d.justify, d.has_flex_child, leading, d.trailing_stretch);
+    layout->addStretch(leading);
+    d.lead_items = d.label != nullptr ? 2 : 1;
+    for (QWidget* widget : kept) {
+        const bool capped = as_max_width(widget) != nullptr;
+        const DNode* child = find_node_by_widget(widget);
+        const int stretch =
+            (capped && d.is_row) || child == nullptr ? 0 : static_cast<int>(child->flex);
+        layout->addWidget(widget, stretch,
+                          capped ? Qt::Alignment() : cross_alignment(d.is_row, d.align));
+        widget->show();
+    }
+    layout->addStretch(d.trailing_stretch);
+    if (content != d.box) {
+        content->show();
+        scroll_area_of(d.box)->show();
+    }
+}
+
+void DesktopView::rewrap_child(DNode& d, const RenderNode& node, const std::string& path) {
+    if (d.floating_bar || d.outer == nullptr || d.widget == nullptr) {
+        return;
+    }
+    DNode* p = find_node(d.parent);
+    QBoxLayout* layout = nullptr;
+    if (d.parent.empty()) {
+        layout = root_layout;
+    } else if (p != nullptr) {
+        layout = p->children_layout;
+    }
+    if (layout == nullptr) {
+        return;
+    }
+    const int position = layout->indexOf(d.outer);
+    if (position < 0) {
+        return;
+    }
+    const int stretch = layout->stretch(position);
+    const RenderProps& props = node.props;
+    // As a fresh insertion places it: a maximum-width container takes no alignment.
+    const Qt::Alignment alignment = props.max_width > 0 || p == nullptr
+                                        ? Qt::Alignment()
+                                        : cross_alignment(p->is_row, p->align);
+
+    QWidget* old_outer = d.outer;
+    delete layout->takeAt(position);
+    if (MaxWidthContainer* container = as_max_width(old_outer)) {
+        // The dying container must not lay out a widget that is no longer its own.
+        container->child->removeEventFilter(container);
+    }
+    d.widget->setParent(nullptr);
+    d.margin_wrapper = nullptr;
+    if (old_outer != d.widget) {
+        old_outer->setParent(nullptr);
+        old_outer->deleteLater();
+    }
+
+    QWidget* outer = d.widget;
+    if (has_margin(props)) {
+        auto* wrapper = new QWidget();
+        auto* wrapper_layout = new QVBoxLayout(wrapper);
+        wrapper_layout->setContentsMargins(
+            static_cast<int>(props.margin_left), static_cast<int>(props.margin_top),
+            static_cast<int>(props.margin_right), static_cast<int>(props.margin_bottom));
+        wrapper_layout->setSpacing(0);
+        wrapper_layout->addWidget(d.widget);
+        d.margin_wrapper = wrapper_layout;
+        outer = wrapper;
+    }
+    if (props.max_width > 0) {
+        auto* container = new MaxWidthContainer(outer, static_cast<int>(props.max_width));
+        if (p != nullptr && p->is_row) {
+            container->set_capped(true);
+        }
+        outer = container;
+    }
+    set_outer(d, path, outer);
+    layout->insertWidget(position, outer, stretch, alignment);
+    d.widget->show();
+    outer->show();
+}
+
+}  // namespace Zintra
