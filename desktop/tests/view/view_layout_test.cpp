@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpacerItem>
 #include <QTemporaryDir>
+#include <QTextEdit>
 
 #include "desktop/tests/support/qt_test_support.hpp"
 #include "desktop/tests/view/view_fixture.hpp"
 #include "desktop/widgets/asset_dirs.hpp"
 #include "desktop/widgets/box_widget.hpp"
+#include "desktop/widgets/editor_widget.hpp"
 #include "desktop/widgets/icon_widget.hpp"
 #include "desktop/widgets/max_width_container.hpp"
 #include "desktop/widgets/media_widget.hpp"
+#include "desktop/widgets/video_widget.hpp"
 #include "desktop/widgets/wrap_label.hpp"
 
 namespace Zintra {
@@ -237,6 +241,7 @@ TEST_F(LayoutTest, MaxWidthChildInRowIsCappedWithoutAlignmentOrStretch) {
         ASSERT_NE(container, nullptr);
         const int at = d.children_layout->indexOf(container);
         EXPECT_EQ(container->capped, row) << direction;
+        EXPECT_EQ(d.has_flex_child, !row) << direction;
         EXPECT_EQ(d.children_layout->stretch(at), row ? 0 : 1) << direction;
         EXPECT_EQ(d.children_layout->itemAt(at)->alignment(), Qt::Alignment()) << direction;
         EXPECT_EQ(geometry("App/c").width(), 300) << direction;
@@ -354,6 +359,45 @@ TEST_F(LayoutTest, SizeRules) {
     EXPECT_EQ(label->minimumSize(), QSize(120, 30));
     EXPECT_EQ(label->maximumSize(), QSize(120, 30));
     set_icon_dirs({});
+}
+
+TEST_F(LayoutTest, EditorShowsTheTextTypedBeforeItWasBuilt) {
+    struct Case {
+        bool multiline;
+        const char* typed;  // nullptr: nothing typed
+        const char* shown;
+    };
+    const Case cases[] = {
+        {false, "typed", "typed"},
+        {false, "model", "model"},
+        {false, nullptr, "model"},
+        {true, "typed", "typed"},
+    };
+    for (const Case& c : cases) {
+        app.inputs.clear();
+        if (c.typed != nullptr) {
+            app.inputs["App/Name"] = c.typed;
+        }
+        RenderNode editor = make_node(NodeKind::Editor, "App", "Name");
+        editor.text = "model";
+        editor.props.multiline = c.multiline;
+        insert(make_node(NodeKind::Box, "", "App", {editor}));
+        EditorWidget* widget = record("App/Name").editor;
+        const QString shown =
+            c.multiline ? widget->text_edit->toPlainText() : widget->line_edit->text();
+        EXPECT_EQ(shown.toStdString(), c.shown) << c.multiline << " " << (c.typed ? c.typed : "-");
+        view.release_subtree("App");
+        settle();
+    }
+}
+
+TEST_F(LayoutTest, VideosAreListedWhileTheirWidgetsLive) {
+    insert(make_node(NodeKind::Box, "", "App", {make_node(NodeKind::Video, "App", "Clip")}));
+    ASSERT_EQ(view.videos.size(), 1u);
+    EXPECT_EQ(view.videos[0], record("App/Clip").media);
+    view.release_subtree("App");
+    settle();
+    EXPECT_TRUE(view.videos.empty());
 }
 
 }  // namespace
