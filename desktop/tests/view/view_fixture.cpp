@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <set>
 
+#include "app/render_pass.hpp"
 #include "desktop/widgets/root_container.hpp"
 
 namespace Zintra::testing {
@@ -58,16 +59,16 @@ void ViewFixture::mount_root(int width, int height) {
 }
 
 QWidget* ViewFixture::insert(const RenderNode& node, const std::string& parent, int index) {
-    QWidget* outer = view.build_subtree(node, parent);
-    view.insert_into_parent(outer, parent, index, node);
-    outer->show();
-    view.apply_floats(node);
-    view.position_float_bars();
-    if (DesktopView::DNode* p = view.find_node(parent)) {
-        view.update_spacers(*p);
-    }
+    UpdateOp op;
+    op.kind = static_cast<int>(UpdateKind::Insert);
+    op.path = node.path;
+    op.parent = parent;
+    op.index = index;
+    op.node = node;
+    view.apply_updates({op});
     settle();
-    return outer;
+    DesktopView::DNode* d = view.find_node(node.path);
+    return d != nullptr ? d->outer : nullptr;
 }
 
 void ViewFixture::settle() {

@@ -47,8 +47,8 @@ protected:
 
     // A root without a render pass, for trees built by hand.
     void mount_root(int width = 800, int height = 600);
-    // Builds the subtree, places it at `index` of `parent` (the root for ""), shows it and
-    // floats its overlay nodes, as an Insert does.
+    // Applies an Insert of the node at `index` of `parent` (the root for ""); returns the
+    // node's outer widget.
     QWidget* insert(const RenderNode& node, const std::string& parent = {}, int index = 0);
     // Lays out every pending layout and runs posted events.
     static void settle();
