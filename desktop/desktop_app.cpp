@@ -56,16 +56,8 @@ void install_services(ZApp& app, QApplication& qt_app) {
     };
 }
 
-// The main window outlives the run; holding it here keeps it reachable until
-// the process ends instead of leaving it behind once the application is gone.
-QWidget*& main_window_holder() {
-    static QWidget* window = nullptr;
-    return window;
-}
-
 QWidget* show_main_window(ZApp& app, const DesktopAppConfig& config) {
     QWidget* window = make_desktop_view(app);
-    main_window_holder() = window;
     window->setWindowFlag(Qt::FramelessWindowHint);
     window->setAttribute(Qt::WA_TranslucentBackground);
     const WindowGeometry geometry = window_geometry_from_env();

@@ -1,0 +1,154 @@
+// The real program started as separate processes, offscreen, each with its own
+// saved settings.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <system_error>
+
+#include "desktop/tests/startup/program_runner.hpp"
+#include "desktop/tests/support/test_http_server.hpp"
+
+namespace Zintra {
+namespace {
+
+using testing::ProgramResult;
+using testing::ProgramRunner;
+using testing::TestHttpServer;
+
+const QByteArray failure_line = "Zintra: failed to initialize (themes/styles/theme).\n";
+
+// The program beside an installed layout of the test's making; a hard link
+// keeps the program's directory (where it looks for assets) the test's own.
+class InstalledCopy {
+public:
+    InstalledCopy() : dir_(QStringLiteral(ZINTRA_TEST_WORK_DIR "/installed-XXXXXX")) {
+        const std::filesystem::path program = ZINTRA_PROGRAM;
+        const std::filesystem::path copy = dir_.path().toStdString() + "/zintra";
+        std::error_code error;
+        std::filesystem::create_hard_link(program, copy, error);
+        if (error) {
+            std::filesystem::copy_file(program, copy, error);
+        }
+        ok_ = dir_.isValid() && !error;
+    }
+    bool ok() const { return ok_; }
+    QString program() const { return dir_.path() + "/zintra"; }
+    bool make(const QString& folder) const { return QDir(dir_.path()).mkpath(folder); }
+
+private:
+    QTemporaryDir dir_;
+    bool ok_ = false;
+};
+
+TEST(ProgramStartup, NoThemeGivesTheFailureLineAndExitCodeOne) {
+    InstalledCopy installed;
+    ASSERT_TRUE(installed.ok());
+    ASSERT_TRUE(installed.make("assets/zintra/styles"));
+    ASSERT_TRUE(installed.make("assets/zintra/themes"));
+    ProgramRunner runner(installed.program());
+    runner.set("ZINTRA_SHOT", runner.path("never.png"));
+    const ProgramResult result = runner.run();
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_TRUE(result.standard_error.endsWith(failure_line))
+        << result.standard_error.toStdString();
+    EXPECT_FALSE(QFile::exists(runner.path("never.png"))) << "no window was created";
+}
+
+TEST(ProgramStartup, AShotWithoutAFinalShotSavesOneImageAndQuits) {
+    ProgramRunner runner;
+    runner.set("ZINTRA_SHOT", runner.path("first.png"));
+    runner.set("ZINTRA_SHOT_DELAY", "1");
+    const ProgramResult result = runner.run();
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exit_code, 0) << result.standard_error.toStdString();
+    EXPECT_EQ(QImage(runner.path("first.png")).size(), QSize(1000, 700));
+    EXPECT_EQ(QDir(runner.home()).entryList({"*.png"}), QStringList{"first.png"});
+}
+
+struct SizeCase {
+    const char* width;
+    const char* height;
+    QSize shot;
+};
+
+TEST(ProgramStartup, TheWindowTakesItsSizeFromTheEnvironmentClamped) {
+    const SizeCase cases[] = {
+        {"200", "5000", {200, 5000}},
+        {"99999999999", "120", {16384, 120}},
+        {"none", "-4", {1, 1}},
+    };
+    for (const SizeCase& c : cases) {
+        ProgramRunner runner;
+        runner.set("ZINTRA_SHOT", runner.path("shot.png"));
+        runner.set("ZINTRA_SHOT_DELAY", "1");
+        runner.set("ZINTRA_WIDTH", c.width);
+        runner.set("ZINTRA_HEIGHT", c.height);
+        const ProgramResult result = runner.run();
+        ASSERT_TRUE(result.finished) << c.width;
+        EXPECT_EQ(result.exit_code, 0) << result.standard_error.toStdString();
+        EXPECT_EQ(QImage(runner.path("shot.png")).size(), c.shot) << c.width << " x " << c.height;
+    }
+}
+
+TEST(ProgramStartup, SavedStoreKeysReplaceDerivedOnesAndStartUpWritesNothingBack) {
+    TestHttpServer server([](const QByteArray&) {
+        return TestHttpServer::answer(200, "OK", R"({"version": "1.0.0"})");
+    });
+    ProgramRunner runner;
+    {
+        const auto saved = runner.saved_settings();
+        saved->setValue("store/update.manifest_url", QString(server.url("/saved.json")));
+    }
+    runner.set("ZINTRA_UPDATE_URL", server.url("/from-environment.json"));
+    runner.set("ZINTRA_SHOT", runner.path("shot.png"));
+    // Past the demo's start-up update check.
+    runner.set("ZINTRA_SHOT_DELAY", "4500");
+    const ProgramResult result = runner.run();
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exit_code, 0) << result.standard_error.toStdString();
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_TRUE(server.requests()[0].startsWith("GET /saved.json ")) << server.requests()[0].data();
+
+    const auto saved = runner.saved_settings();
+    EXPECT_FALSE(saved->contains("store/update.platform_key"));
+    EXPECT_FALSE(saved->contains("store/update.check_hours"));
+    EXPECT_FALSE(saved->contains("themes/active_theme"));
+    EXPECT_EQ(saved->value("store/update.manifest_url").toString(), server.url("/saved.json"));
+}
+
+// Beside the title, where the window shows its own background.
+int background_lightness(const QString& shot) {
+    return QImage(shot).pixelColor(500, 6).lightness();
+}
+
+TEST(ProgramStartup, TheSavedThemeStartsUnlessZintraThemeIsSetEvenEmpty) {
+    for (const bool override_with_empty : {false, true}) {
+        ProgramRunner runner;
+        runner.saved_settings()->setValue("themes/active_theme", "Light (plindorllc)");
+        if (override_with_empty) {
+            runner.set("ZINTRA_THEME", "");
+        }
+        runner.set("ZINTRA_SHOT", runner.path("shot.png"));
+        runner.set("ZINTRA_SHOT_DELAY", "1");
+        const ProgramResult result = runner.run();
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.exit_code, 0) << result.standard_error.toStdString();
+        const int lightness = background_lightness(runner.path("shot.png"));
+        if (override_with_empty) {
+            EXPECT_LT(lightness, 100) << "the first theme by key, Dark, is active";
+        } else {
+            EXPECT_GT(lightness, 200) << "the saved Light theme is active";
+        }
+        EXPECT_EQ(runner.saved_settings()->value("themes/active_theme").toString(),
+                  "Light (plindorllc)")
+            << "start-up never saves its theme";
+    }
+}
+
+}  // namespace
+}  // namespace Zintra
