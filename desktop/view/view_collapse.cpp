@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "desktop/view/view_private.hpp"
+#include "desktop/widgets/markdown_widget.hpp"
 
 namespace Zintra {
 
@@ -16,9 +17,12 @@ constexpr int kCollapseAnimationMs = 150;
 }  // namespace
 
 void DesktopView::restore_height(DNode& d) {
-    d.widget->setMinimumHeight(0);
-    d.widget->setMaximumHeight(QWIDGETSIZE_MAX);
-    apply_size(d, d.size_props);
+    // A Markdown widget's height is its document's; every other widget has its size rule.
+    if (d.markdown != nullptr) {
+        d.markdown->fit_height();
+    } else {
+        apply_size(d, d.size_props);
+    }
 }
 
 void DesktopView::set_collapsed(DNode& d, const std::string& path, bool collapsed) {
@@ -26,7 +30,7 @@ void DesktopView::set_collapsed(DNode& d, const std::string& path, bool collapse
         return;
     }
     if (collapsed == d.collapsed) {
-        // A size step of the same update may have fixed the height again.
+        // The update's size step may have given the height its rule again.
         if (d.collapse_anim == nullptr) {
             if (collapsed) {
                 fold_height(d.widget);

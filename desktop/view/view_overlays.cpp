@@ -363,6 +363,19 @@ void DesktopView::release_float(DNode& d) {
     unfloat_side(d);
 }
 
+void DesktopView::move_float(DNode& d, const std::string& path, double target, bool side) {
+    const double current = side ? d.side_progress : d.bar_progress;
+    if (d.float_anim != nullptr) {
+        if (d.float_anim->endValue().toDouble() != target) {
+            animate_progress(path, current, target, side);
+        }
+    } else if (target != current) {
+        animate_progress(path, current, target, side);
+    } else if (side) {
+        place_side(d, current);  // a new maximum width may have come with the update
+    }
+}
+
 void DesktopView::update_overlay(DNode& d, const RenderNode& node, const std::string& path) {
     const RenderProps& props = node.props;
     if (props.overlay == "SideSheet") {
@@ -374,12 +387,7 @@ void DesktopView::update_overlay(DNode& d, const RenderNode& node, const std::st
             return;
         }
         d.side_max_width = props.max_width;
-        if (props.offset_x == d.side_progress) {
-            place_side(d, d.side_progress);
-        } else if (d.float_anim == nullptr ||
-                   d.float_anim->endValue().toDouble() != props.offset_x) {
-            animate_side(path, d.side_progress, props.offset_x);
-        }
+        move_float(d, path, props.offset_x, true);
         return;
     }
     if (is_bar_form(props.overlay)) {
@@ -390,10 +398,8 @@ void DesktopView::update_overlay(DNode& d, const RenderNode& node, const std::st
             start_bar(d, props.overlay, props.offset_y);
         } else if (d.is_sheet && !d.is_modal_sheet) {
             // A bottom sheet keeps the place it got when it started floating.
-        } else if (props.offset_y != d.bar_progress &&
-                   (d.float_anim == nullptr ||
-                    d.float_anim->endValue().toDouble() != props.offset_y)) {
-            animate_bar(path, d.bar_progress, props.offset_y);
+        } else {
+            move_float(d, path, props.offset_y, false);
         }
         return;
     }

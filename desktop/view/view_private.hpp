@@ -224,6 +224,9 @@ private:
     void refresh_descendant_opacity(const DNode& d);
     // Floats a bar in the form its overlay names, unless it floats as a bar already.
     void start_bar(DNode& d, const std::string& overlay, double progress);
+    // Sends a floating node toward a new progress; an animation already heading there is
+    // left to finish.
+    void move_float(DNode& d, const std::string& path, double target, bool side);
     // Gives an expanded widget its size rule back.
     void restore_height(DNode& d);
     void forget_scroll_bar(const DNode& d);

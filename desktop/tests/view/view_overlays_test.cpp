@@ -205,6 +205,28 @@ TEST_F(OverlayTest, ANewProgressAnimationTakesOverFromTheOld) {
     EXPECT_TRUE(d.outer->isVisible());
 }
 
+TEST_F(OverlayTest, AnUpdateRetargetsARunningAnimation) {
+    insert_host(floating("ModalSheet", 0));
+    DesktopView::DNode& d = bar();
+    view.update_overlay(d, floating("ModalSheet", 1), "App/Bar");
+    drive(d, 100);
+    QPointer<QVariantAnimation> running = d.float_anim;
+
+    // Heading where it already goes: the animation runs on.
+    view.update_overlay(d, floating("ModalSheet", 1), "App/Bar");
+    EXPECT_EQ(d.float_anim, running.data());
+
+    // A new target equal to where the bar stands now still ends the old animation there.
+    view.update_overlay(d, floating("ModalSheet", 0.5), "App/Bar");
+    ASSERT_NE(d.float_anim, running.data());
+    drive(d, 200);
+    EXPECT_EQ(d.bar_progress, 0.5);
+    EXPECT_FALSE(d.float_animating);
+    settle();
+    EXPECT_TRUE(running.isNull());
+    EXPECT_EQ(d.outer->y(), 278);
+}
+
 TEST_F(OverlayTest, RemovingANodeStopsItsAnimations) {
     insert_host(floating("PinnedBottom"));
     view.animate_bar("App/Bar", 0, 1);
