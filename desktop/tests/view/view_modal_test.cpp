@@ -80,6 +80,13 @@ TEST_F(ModalTest, ModalNodeOpensCentredOverTheWindowAndBlocksIt) {
     click_open_through_the_window();
     EXPECT_EQ(open_clicks, 1);
 
+    // A resize of the window takes the backdrop along and leaves the dialog where it is.
+    const QPoint dialog_at = dialog->pos();
+    view.root->resize(900, 650);
+    settle();
+    EXPECT_EQ(backdrop->geometry(), QRect(0, 0, 900, 650));
+    EXPECT_EQ(dialog->pos(), dialog_at);
+
     app.hidden_nodes.insert("App/Dialog");
     rerender();
     EXPECT_TRUE(dialog.isNull());
