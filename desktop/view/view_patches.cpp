@@ -157,8 +157,23 @@ void DesktopView::insert_node(const UpdateOp& op) {
         outer->show();
     }
     apply_floats(node);
+    open_nested_modals(node);
     if (parent != nullptr) {
         touch_container(op.parent);
+    }
+}
+
+void DesktopView::open_nested_modals(const RenderNode& node) {
+    // A dialog does not depend on how its node arrived: the first pass shows a visible modal
+    // node as a dialog too, not in its parent's layout.
+    for (std::size_t i = 0; i < node.children.size(); ++i) {
+        const RenderNode& child = node.children[i];
+        if (child.props.overlay == "Modal") {
+            remove_node(child.path);
+            open_modal(child, node.path, static_cast<int>(i));
+        } else {
+            open_nested_modals(child);
+        }
     }
 }
 

@@ -218,6 +218,8 @@ public:
     void return_to_place(DNode& d, const RenderNode& node, const std::string& path);
     // Builds the node again in its place: an update the widget cannot take.
     void rebuild_node(const RenderNode& node, const std::string& path);
+    // Opens the "Modal" nodes below an inserted node as dialogs, as their own Insert would.
+    void open_nested_modals(const RenderNode& node);
 
 private:
     void animate_progress(const std::string& path, double from, double to, bool side);
