@@ -13,7 +13,6 @@
 #include "desktop/widgets/media_widget.hpp"
 #include "svg/svg_animator.hpp"
 
-class QNetworkReply;
 class QTimer;
 
 namespace Zintra {

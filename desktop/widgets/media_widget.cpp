@@ -1,13 +1,12 @@
 #include "desktop/widgets/media_widget.hpp"
 
-#include <QColor>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 
 #include "app/render_props.hpp"
 #include "desktop/widgets/painting.hpp"
+#include "desktop/widgets/pixel_math.hpp"
 
 namespace Zintra {
 
@@ -17,7 +16,8 @@ bool MediaWidget::hasHeightForWidth() const {
 
 int MediaWidget::heightForWidth(int width) const {
     if (aspect_ratio > 0) {
-        return static_cast<int>(width / aspect_ratio + 0.5);
+        // A tiny ratio from a style file would give a height no int holds.
+        return round_px(width / aspect_ratio);
     }
     return QWidget::heightForWidth(width);
 }
@@ -31,12 +31,8 @@ void MediaWidget::paint_box(QPainter& painter, const RenderProps& props) const {
     const QRectF box(rect());
     const QPainterPath outline = rounded_rect_path(box, props);
     painter.setClipPath(outline);
-    if (props.fill_is_gradient) {
-        QLinearGradient gradient(box.topLeft(), box.bottomLeft());
-        gradient.setStops(parse_gradient_stops(props.fill));
-        painter.fillPath(outline, gradient);
-    } else if (!props.fill.empty()) {
-        painter.fillPath(outline, QColor::fromString(QString::fromStdString(props.fill)));
+    if (props.fill_is_gradient || !props.fill.empty()) {
+        painter.fillPath(outline, fill_brush(props.fill, props.fill_is_gradient, box));
     }
 }
 

@@ -50,6 +50,11 @@ TEST_F(IconWidgetTest, AnimatedIconsRunAFrameTimerAndMoveWithTheClock) {
     EXPECT_EQ(start.pixelColor(3, 17).alpha(), 255);
     EXPECT_EQ(quarter.pixelColor(3, 17).alpha(), 0);
     EXPECT_EQ(quarter.pixelColor(16, 3).alpha(), 255);
+
+    // The view hands the same name on every update: the animation goes on.
+    QTimer* const running = icon->timer;
+    icon->set_icon("spinner");
+    EXPECT_EQ(icon->timer, running);
 }
 
 TEST_F(IconWidgetTest, StaticIconsHaveNoTimerAndASourceChangeReleasesTheOldOne) {

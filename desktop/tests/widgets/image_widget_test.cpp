@@ -55,6 +55,9 @@ TEST_F(LocalImageTest, ACapitalisedSvgSourceIsRecolouredAndFollowsTheTint) {
     props.text_color = "#80000000";
     image->apply_props(props);
     EXPECT_TRUE(near_color(paint_widget(*image).pixelColor(10, 10), QColor(0, 0, 0, 0x80)));
+    // The tint's alpha and the widget's own opacity both apply.
+    image->opacity = 0.5;
+    EXPECT_TRUE(near_color(paint_widget(*image).pixelColor(10, 10), QColor(0, 0, 0, 0x40)));
 }
 
 TEST_F(LocalImageTest, AnAnimatedSvgImageRunsAFrameTimerUntilItsSourceChanges) {
@@ -123,6 +126,32 @@ TEST_F(LocalImageTest, MissingFilesShowNothingAndTheSameSourceIsTriedAgain) {
     EXPECT_FALSE(image->pixmap.isNull());
 }
 
+TEST(MediaBoxTest, AGradientFillRunsFromTopToBottomAndFadesWithTheWidget) {
+    RenderProps props;
+    props.fill = "0:#ff0000,1:#0000ff";
+    props.fill_is_gradient = true;
+    auto image = make_image(props);
+    const QImage painted = paint_widget(*image);
+    const QColor top_left = painted.pixelColor(0, 0);
+    EXPECT_GT(top_left.red(), 230);
+    EXPECT_LT(top_left.blue(), 25);
+    EXPECT_TRUE(near_color(painted.pixelColor(19, 0), top_left));
+    const QColor bottom = painted.pixelColor(10, 19);
+    EXPECT_LT(bottom.red(), 25);
+    EXPECT_GT(bottom.blue(), 230);
+
+    image->opacity = 0.5;
+    EXPECT_NEAR(paint_widget(*image).pixelColor(10, 0).alpha(), 128, 3);
+}
+
+TEST(MediaBoxTest, ATinyAspectRatioGivesAHeightALayoutCanHold) {
+    ImageWidget image(RenderProps{});
+    image.aspect_ratio = 1e-12;
+    const int height = image.heightForWidth(100);
+    EXPECT_GT(height, 0);
+    EXPECT_LE(height, QWIDGETSIZE_MAX);
+}
+
 class DownloadedImageTest : public ::testing::Test {
 protected:
     // A fresh address per test: the cache outlives every test.
@@ -146,6 +175,9 @@ TEST_F(DownloadedImageTest, ASecondWidgetShowsTheCachedPixmapWithoutARequest) {
     ASSERT_NE(reply, nullptr);
     EXPECT_EQ(reply->request().transferTimeout(), 30000);
     const QPointer<QNetworkReply> guard(reply);
+    // The same address while it downloads asks for nothing more.
+    first->set_source(url.toStdString());
+    EXPECT_TRUE(first->loading);
     server_.answer_all(testing::TestHttpServer::answer(200, "OK", png_));
     ASSERT_TRUE(wait_until([&] { return !first->loading; }));
     EXPECT_FALSE(first->pixmap.isNull());
@@ -233,6 +265,30 @@ TEST_F(DownloadedImageTest, ABodyOverTheSizeLimitIsRefusedWithoutWaitingForIt) {
     EXPECT_TRUE(image->pixmap.isNull());
     EXPECT_FALSE(pixmap_cache().contains(url));
     EXPECT_TRUE(wait_until([&] { return reply.isNull(); })) << "the reply was not released";
+}
+
+TEST_F(DownloadedImageTest, ABodyWithoutALengthIsRefusedOnceItPassesTheSizeLimit) {
+    // A whole image followed by padding past the limit, announcing no length:
+    // the image would decode if it were let through. Closed at once, the body
+    // may arrive in one piece; left open, it must be cut off, not waited for.
+    const HeldHttpServer::Ending endings[] = {HeldHttpServer::Close, HeldHttpServer::KeepOpen};
+    int requests = 0;
+    for (const HeldHttpServer::Ending ending : endings) {
+        SCOPED_TRACE(ending == HeldHttpServer::Close ? "closed" : "left open");
+        const QString url = address(ending == HeldHttpServer::Close ? "/closed" : "/open");
+        auto image = make_image(image_props(url.toStdString()));
+        ASSERT_TRUE(wait_until([&] { return server_.request_count() == requests + 1; }));
+        ++requests;
+        const QPointer<QNetworkReply> reply(testing::running_reply());
+        ASSERT_FALSE(reply.isNull());
+        server_.answer_all("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + png_ +
+                               QByteArray(image_download_limit_bytes, '\0'),
+                           ending);
+        ASSERT_TRUE(wait_until([&] { return !image->loading; }, 20000));
+        EXPECT_TRUE(image->pixmap.isNull());
+        EXPECT_FALSE(pixmap_cache().contains(url));
+        EXPECT_TRUE(wait_until([&] { return reply.isNull(); })) << "the reply was not released";
+    }
 }
 
 TEST_F(DownloadedImageTest, TheSharedNetworkManagerIsMadeAgainOnceDestroyed) {

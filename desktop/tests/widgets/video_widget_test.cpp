@@ -107,6 +107,15 @@ TEST_F(VideoWidgetTest, AnInactiveVideoMakesNoPlayerUntilPlayed) {
     EXPECT_FALSE(script_.muted);
 }
 
+TEST_F(VideoWidgetTest, AnAddressIsPlayedAsItIsAndAMissingFileNotAtAll) {
+    video_.set_source("https://example.org/clips/intro.ogv");
+    EXPECT_EQ(video_.url, QUrl("https://example.org/clips/intro.ogv"));
+    video_.set_source("absent.ogv");
+    EXPECT_TRUE(video_.url.isEmpty());
+    video_.play();
+    EXPECT_EQ(script_.made, 0);
+}
+
 TEST_F(VideoWidgetTest, ASourceChangeWhileActivePlaysWithoutAutoplay) {
     video_.active = true;
     video_.set_source("tiny.ogv");
@@ -152,6 +161,28 @@ TEST_F(VideoWidgetTest, FramesAreKeptUntilTheNextValidOneAndSurviveAnError) {
     script_.events.failed();
     EXPECT_EQ(script_.calls.back(), "stop");
     EXPECT_TRUE(testing::near_color(testing::paint_widget(video_).pixelColor(16, 12), Qt::blue));
+}
+
+TEST_F(VideoWidgetTest, AspectCoversTheBoxWhereContainKeepsInsideIt) {
+    video_.active = true;
+    video_.set_source("tiny.ogv");
+    // Twice as wide as high, in a 32 x 24 box.
+    QImage frame(16, 8, QImage::Format_RGB32);
+    frame.fill(Qt::blue);
+    script_.events.frame(frame);
+
+    RenderProps props;
+    props.fit = "Aspect";
+    video_.apply_props(props);
+    const QImage covered = testing::paint_widget(video_);
+    EXPECT_TRUE(testing::near_color(covered.pixelColor(16, 1), Qt::blue));
+    EXPECT_TRUE(testing::near_color(covered.pixelColor(16, 22), Qt::blue));
+
+    props.fit = "Contain";
+    video_.apply_props(props);
+    const QImage contained = testing::paint_widget(video_);
+    EXPECT_EQ(contained.pixelColor(16, 1).alpha(), 0);
+    EXPECT_TRUE(testing::near_color(contained.pixelColor(16, 12), Qt::blue));
 }
 
 TEST_F(VideoWidgetTest, AClickTogglesPlaybackOnlyWithControls) {
