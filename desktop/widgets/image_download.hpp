@@ -22,7 +22,7 @@ QNetworkAccessManager& image_network_manager();
 QNetworkReply* start_image_download(const QString& address);
 
 // The image of a finished reply; null when the transfer failed, was aborted or
-// cut short, or the bytes do not decode.
+// cut short, the body passed the size limit, or the bytes do not decode.
 QPixmap decode_image_reply(QNetworkReply& reply);
 
 }  // namespace Zintra

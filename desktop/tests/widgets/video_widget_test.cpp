@@ -107,7 +107,7 @@ TEST_F(VideoWidgetTest, AnInactiveVideoMakesNoPlayerUntilPlayed) {
     EXPECT_FALSE(script_.muted);
 }
 
-TEST_F(VideoWidgetTest, AnAddressIsPlayedAsItIsAndAMissingFileNotAtAll) {
+TEST_F(VideoWidgetTest, AnAddressIsTakenAsItIsAndAMissingFileMakesNoPlayer) {
     video_.set_source("https://example.org/clips/intro.ogv");
     EXPECT_EQ(video_.url, QUrl("https://example.org/clips/intro.ogv"));
     video_.set_source("absent.ogv");
