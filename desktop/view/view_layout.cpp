@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QSvgRenderer>
 #include <algorithm>
+#include <cmath>
 
 #include "desktop/view/view_private.hpp"
 #include "desktop/widgets/icon_widget.hpp"
@@ -34,7 +35,7 @@ void set_height_rule(QWidget* widget, int height) {
 }
 
 int rounded(double value) {
-    return static_cast<int>(value + 0.5);
+    return pixels(value + 0.5);
 }
 
 // Completes a missing extent from the content's own ratio (width over height).
@@ -55,6 +56,14 @@ bool is_max_width_container(QWidget* widget) {
 }
 
 }  // namespace
+
+int pixels(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    constexpr double kLimit = QWIDGETSIZE_MAX;
+    return static_cast<int>(std::clamp(value, -kLimit, kLimit));
+}
 
 Qt::Alignment cross_alignment(bool row, const std::string& align) {
     if (align == "Stretch") {
@@ -101,16 +110,15 @@ bool has_margin(const RenderProps& props) {
 }
 
 void apply_layout_padding(QLayout* layout, const RenderProps& props) {
-    const int border = static_cast<int>(props.border_width);
-    layout->setContentsMargins(border + static_cast<int>(props.padding_left),
-                               border + static_cast<int>(props.padding_top),
-                               border + static_cast<int>(props.padding_right),
-                               border + static_cast<int>(props.padding_bottom));
+    const int border = pixels(props.border_width);
+    layout->setContentsMargins(
+        border + pixels(props.padding_left), border + pixels(props.padding_top),
+        border + pixels(props.padding_right), border + pixels(props.padding_bottom));
 }
 
 void apply_fixed_size(QWidget* widget, const RenderProps& props) {
-    set_width_rule(widget, static_cast<int>(props.width));
-    set_height_rule(widget, static_cast<int>(props.height));
+    set_width_rule(widget, pixels(props.width));
+    set_height_rule(widget, pixels(props.height));
 }
 
 void apply_icon_size(IconWidget* icon, const RenderProps& props) {
@@ -195,7 +203,7 @@ void DesktopView::place_child(DNode& parent, QWidget* outer, int position,
             container->set_capped(true);
         }
     }
-    const int stretch = capped_in_row ? 0 : static_cast<int>(props.grow);
+    const int stretch = capped_in_row ? 0 : pixels(props.grow);
     parent.children_layout->insertWidget(position, outer, stretch, alignment);
 }
 

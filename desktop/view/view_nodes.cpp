@@ -198,13 +198,12 @@ QWidget* DesktopView::create_widget(const RenderNode& node, const std::string& p
             QWidget* content = props.scroll.empty() ? box : make_scroll_area(box, props);
             auto* layout = new QBoxLayout(box_direction(props.direction, d.is_row), content);
             apply_layout_padding(layout, props);
-            layout->setSpacing(static_cast<int>(props.spacing));
+            layout->setSpacing(pixels(props.spacing));
             d.align = props.align;
             d.justify = props.justify;
             d.scroll = !props.scroll.empty();
-            d.border_inset = static_cast<int>(props.border_width);
-            d.base_bottom_margin =
-                static_cast<int>(props.padding_bottom) + static_cast<int>(props.border_width);
+            d.border_inset = pixels(props.border_width);
+            d.base_bottom_margin = pixels(props.padding_bottom) + pixels(props.border_width);
             d.has_flex_child =
                 std::any_of(node.children.begin(), node.children.end(), [&](const RenderNode& c) {
                     return c.props.grow != 0 && !(d.is_row && c.props.max_width > 0);
@@ -240,9 +239,8 @@ QWidget* DesktopView::create_widget(const RenderNode& node, const std::string& p
     if (has_margin(props)) {
         auto* wrapper = new QWidget();
         auto* wrapper_layout = new QVBoxLayout(wrapper);
-        wrapper_layout->setContentsMargins(
-            static_cast<int>(props.margin_left), static_cast<int>(props.margin_top),
-            static_cast<int>(props.margin_right), static_cast<int>(props.margin_bottom));
+        wrapper_layout->setContentsMargins(pixels(props.margin_left), pixels(props.margin_top),
+                                           pixels(props.margin_right), pixels(props.margin_bottom));
         wrapper_layout->setSpacing(0);
         wrapper_layout->addWidget(d.widget);
         d.margin_wrapper = wrapper_layout;
@@ -250,7 +248,7 @@ QWidget* DesktopView::create_widget(const RenderNode& node, const std::string& p
     }
     // A side sheet takes its maximum width when it floats.
     if (props.max_width > 0 && props.overlay != "SideSheet") {
-        outer = new MaxWidthContainer(outer, static_cast<int>(props.max_width));
+        outer = new MaxWidthContainer(outer, pixels(props.max_width));
     }
 
     DNode& stored = nodes[path] = std::move(d);

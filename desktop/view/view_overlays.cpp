@@ -130,14 +130,14 @@ void DesktopView::place_bar(DNode& d, double progress) {
     const int width = host->box->width() - 2 * inset;
     const int for_width = d.outer->hasHeightForWidth() ? d.outer->heightForWidth(width) : 0;
     const int height = for_width > 0 ? for_width : d.outer->sizeHint().height();
-    const int y = host->box->height() - inset - height + static_cast<int>(height * progress);
+    const int y = host->box->height() - inset - height + pixels(height * progress);
     d.outer->setGeometry(inset, y, width, height);
     d.outer->raise();
     d.bar_progress = progress;
     if (d.bar_effect != nullptr) {
         d.bar_effect->setOpacity(1 - progress);
     }
-    set_bar_margin(d, d.is_sheet ? 0 : static_cast<int>((1 - progress) * height));
+    set_bar_margin(d, d.is_sheet ? 0 : pixels((1 - progress) * height));
 }
 
 void DesktopView::set_bar_margin(DNode& d, int extra) {
@@ -188,10 +188,10 @@ void DesktopView::place_side(DNode& d, double progress) {
     const int inset = host->border_inset;
     const int inner_width = std::max(0, host->box->width() - 2 * inset);
     const int inner_height = std::max(0, host->box->height() - 2 * inset);
-    const int capped = static_cast<int>(d.side_max_width);
+    const int capped = pixels(d.side_max_width);
     const int width = d.side_max_width > 0 && capped < inner_width ? capped : inner_width;
-    d.outer->setGeometry(inner_width + inset - width + static_cast<int>(width * progress), inset,
-                         width, inner_height);
+    d.outer->setGeometry(inner_width + inset - width + pixels(width * progress), inset, width,
+                         inner_height);
     d.side_progress = progress;
     d.outer->raise();
     if (d.scrim != nullptr) {

@@ -234,6 +234,9 @@ private:
     void forget_scroll_bar(const DNode& d);
 };
 
+// A style number as whole pixels (or a stretch): truncated toward zero and kept inside the
+// sizes Qt takes, so an absurd or non-numeric value never overflows; NaN gives 0.
+int pixels(double value);
 // Cross-axis alignment of a child for the container's align text.
 Qt::Alignment cross_alignment(bool row, const std::string& align);
 // The layout direction for a direction text; sets `is_row`.

@@ -6,6 +6,8 @@
 #include <QSpacerItem>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <cmath>
+#include <limits>
 
 #include "desktop/tests/support/qt_test_support.hpp"
 #include "desktop/tests/view/view_fixture.hpp"
@@ -359,6 +361,35 @@ TEST_F(LayoutTest, SizeRules) {
     EXPECT_EQ(label->minimumSize(), QSize(120, 30));
     EXPECT_EQ(label->maximumSize(), QSize(120, 30));
     set_icon_dirs({});
+}
+
+TEST(LayoutRules, PixelsStayInsideQtsSizes) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double value;
+        int pixels;
+    };
+    for (const Case& c : {Case{2.9, 2}, Case{-2.9, -2}, Case{1e300, QWIDGETSIZE_MAX},
+                          Case{-1e300, -QWIDGETSIZE_MAX}, Case{nan, 0},
+                          Case{std::numeric_limits<double>::infinity(), QWIDGETSIZE_MAX}}) {
+        EXPECT_EQ(pixels(c.value), c.pixels) << c.value;
+    }
+}
+
+TEST_F(LayoutTest, AbsurdStyleNumbersAreClampedNotOverflowed) {
+    RenderNode child = block("App", "a");
+    child.props.width = 1e30;
+    child.props.grow = 1e300;
+    child.props.margin_left = -1e40;
+    RenderNode box = make_node(NodeKind::Box, "", "App", {child});
+    box.props.spacing = std::nan("");
+    box.props.padding_top = 1e20;
+    insert(box);
+    DesktopView::DNode& d = record("App");
+    EXPECT_EQ(record("App/a").widget->maximumWidth(), QWIDGETSIZE_MAX);
+    EXPECT_EQ(d.children_layout->stretch(1), QWIDGETSIZE_MAX);
+    EXPECT_EQ(d.children_layout->spacing(), 0);
+    EXPECT_EQ(d.children_layout->contentsMargins().top(), QWIDGETSIZE_MAX);
 }
 
 TEST_F(LayoutTest, EditorShowsTheTextTypedBeforeItWasBuilt) {
