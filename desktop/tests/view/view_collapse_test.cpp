@@ -78,6 +78,7 @@ TEST_F(CollapseTest, ExpandingBeforeTheEndStopsTheCollapse) {
     drive(75);
     QPointer<QVariantAnimation> collapsing = panel().collapse_anim;
     view.set_collapsed(panel(), "App/Panel", false);
+    panel().collapse_anim->pause();  // held while the old one's release is processed
     settle();
     EXPECT_TRUE(collapsing.isNull());
     drive(0);

@@ -196,6 +196,7 @@ TEST_F(OverlayTest, ANewProgressAnimationTakesOverFromTheOld) {
     QPointer<QVariantAnimation> first = d.float_anim;
 
     view.animate_bar("App/Bar", d.bar_progress, 0);
+    d.float_anim->pause();  // held while the old one's release is processed
     settle();
     EXPECT_TRUE(first.isNull());  // stopped, and released with it
     EXPECT_TRUE(d.float_animating);
