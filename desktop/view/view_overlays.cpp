@@ -365,13 +365,14 @@ void DesktopView::release_float(DNode& d) {
 
 void DesktopView::move_float(DNode& d, const std::string& path, double target, bool side) {
     const double current = side ? d.side_progress : d.bar_progress;
-    if (d.float_anim != nullptr) {
-        if (d.float_anim->endValue().toDouble() != target) {
-            animate_progress(path, current, target, side);
-        }
-    } else if (target != current) {
-        animate_progress(path, current, target, side);
-    } else if (side) {
+    const bool heading_there =
+        d.float_anim != nullptr && d.float_anim->endValue().toDouble() == target;
+    const bool moves = d.float_anim != nullptr ? !heading_there : target != current;
+    if (moves && side) {
+        animate_side(path, current, target);
+    } else if (moves) {
+        animate_bar(path, current, target);
+    } else if (side && d.float_anim == nullptr) {
         place_side(d, current);  // a new maximum width may have come with the update
     }
 }
