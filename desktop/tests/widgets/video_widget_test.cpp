@@ -90,7 +90,12 @@ protected:
 };
 
 TEST_F(VideoWidgetTest, AnInactiveVideoMakesNoPlayerUntilPlayed) {
-    give_props(false, false, true);
+    RenderProps props;
+    props.muted = true;
+    // Autoplay is for the view to act on when it makes the video active.
+    props.autoplay = true;
+    video_.apply_props(props);
+    EXPECT_TRUE(video_.autoplay);
     video_.set_source("tiny.ogv");
     EXPECT_EQ(script_.made, 0);
     EXPECT_TRUE(video_.url.isLocalFile());
