@@ -260,6 +260,20 @@ TEST_F(OverlayTest, SideSheetTurningIntoABarIsCountedOnce) {
     EXPECT_EQ(d.outer->geometry(), QRect(2, 558, 800, 40));
 }
 
+TEST_F(OverlayTest, BarTurningIntoASideSheetIsCountedOnce) {
+    insert_host(floating("PinnedBottom"), 804, 600);
+    DesktopView::DNode& d = bar();
+    view.update_overlay(d, floating("SideSheet"), "App/Bar");
+    EXPECT_FALSE(d.floating_bar);
+    EXPECT_TRUE(d.floating_side);
+    EXPECT_EQ(record("App").floating_children, 1);
+    EXPECT_EQ(reserved(), 5);
+    EXPECT_EQ(d.outer->graphicsEffect(), nullptr);
+    EXPECT_EQ(d.outer->geometry(), QRect(2, 2, 800, 596));
+    view.position_float_bars();
+    EXPECT_EQ(d.outer->geometry(), QRect(2, 2, 800, 596));
+}
+
 TEST_F(OverlayTest, BarThatStopsFloatingReturnsAsTheFirstChild) {
     insert_host(floating("PinnedBottom"));
     DesktopView::DNode& d = bar();
