@@ -96,9 +96,11 @@ void DesktopView::on_scroll_changed(QScrollBar* bar, int value) {
     if (value != old) {
         // Moving bars shift the content under the scroll area: that movement is no user
         // scrolling and is never reported, not even afterwards.
-        const bool bar_animates = std::any_of(nodes.begin(), nodes.end(), [](const auto& entry) {
-            return entry.second.floating_bar && entry.second.float_animating;
-        });
+        const bool bar_animates =
+            std::any_of(floating_paths.begin(), floating_paths.end(), [this](const auto& path) {
+                const DNode* d = find_node(path);
+                return d != nullptr && d->floating_bar && d->float_animating;
+            });
         if (!bar_animates && app->on_scroll(static_cast<double>(value - old))) {
             render_now();
         }

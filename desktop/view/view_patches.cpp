@@ -71,9 +71,16 @@ void apply_label_font(WrapLabel* label, const RenderProps& props, int default_pi
 }
 
 void apply_label_text(WrapLabel* label, const RenderNode& node, int default_pixel_size) {
-    label->setText(qt_text(node.text));
-    label->color = qt_text(node.props.text_color);
-    label->apply_color();
+    const QString text = qt_text(node.text);
+    if (text != label->text()) {
+        label->setText(text);
+    }
+    // A new style sheet re-polishes the label: only for a new colour.
+    const QString color = qt_text(node.props.text_color);
+    if (color != label->color) {
+        label->color = color;
+        label->apply_color();
+    }
     apply_label_font(label, node.props, default_pixel_size);
 }
 
@@ -130,9 +137,42 @@ void DesktopView::apply_updates(const std::vector<UpdateOp>& ops) {
             update_spacers(*d);
         }
     }
-    position_float_bars();
+    place_floating_nodes();
     patching = false;
     schedule_video_check();
+}
+
+void DesktopView::note_floating(const RenderNode& node) {
+    if (const DNode* d = find_node(node.path);
+        d != nullptr && (d->floating_bar || d->floating_side)) {
+        floating_paths.insert(node.path);
+    }
+    for (const RenderNode& child : node.children) {
+        note_floating(child);
+    }
+}
+
+void DesktopView::place_floating_nodes() {
+    // As position_float_bars places them, over the floating records only.
+    for (auto it = floating_paths.begin(); it != floating_paths.end();) {
+        DNode* d = find_node(*it);
+        if (d == nullptr || !(d->floating_bar || d->floating_side)) {
+            it = floating_paths.erase(it);
+            continue;
+        }
+        if (!d->float_animating) {
+            if (d->floating_bar) {
+                place_bar(*d, d->bar_progress);
+                if (d->outer != nullptr) {
+                    d->outer->setVisible(d->bar_progress < 1);
+                }
+            } else {
+                place_side(*d, d->side_progress);
+                update_side_visibility(*d);
+            }
+        }
+        ++it;
+    }
 }
 
 void DesktopView::touch_container(const std::string& path) {
@@ -157,6 +197,7 @@ void DesktopView::insert_node(const UpdateOp& op) {
         outer->show();
     }
     apply_floats(node);
+    note_floating(node);
     open_nested_modals(node);
     if (parent != nullptr) {
         touch_container(op.parent);
@@ -278,6 +319,9 @@ void DesktopView::update_node(const UpdateOp& op) {
     update_overlay(d, n, path);
     if (d.floating_side && !is_float_form(props.overlay)) {
         unfloat_side(d);
+    }
+    if (d.floating_bar || d.floating_side) {
+        floating_paths.insert(path);
     }
     if (was_floating && !d.floating_bar && !d.floating_side) {
         return_to_place(d, n, path);

@@ -4,6 +4,7 @@
 
 #include <QBoxLayout>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,11 @@ public:
     void rebuild_node(const RenderNode& node, const std::string& path);
     // Opens the "Modal" nodes below an inserted node as dialogs, as their own Insert would.
     void open_nested_modals(const RenderNode& node);
+    // The paths of records that may float (stale ones are dropped when met), so that placing
+    // the floating nodes after a patch list costs what floats, not the whole tree.
+    std::set<std::string> floating_paths;
+    void note_floating(const RenderNode& node);
+    void place_floating_nodes();
 
 private:
     void animate_progress(const std::string& path, double from, double to, bool side);

@@ -1,0 +1,275 @@
+// The desktop view on an offscreen window over a real application: building a view of N nodes,
+// one text patch against rebuilding the whole tree, appending and removing list entries, the
+// whole path of one keystroke, and the frame ticks of animated icons.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/zapp.hpp"
+#include "desktop/view/view_private.hpp"
+#include "desktop/widgets/asset_dirs.hpp"
+#include "desktop/widgets/icon_widget.hpp"
+#include "desktop/widgets/root_container.hpp"
+
+namespace {
+
+using Zintra::DesktopView;
+using Zintra::ListEntry;
+using Zintra::UpdateKind;
+using Zintra::UpdateOp;
+using Zintra::ZApp;
+
+constexpr int kNodesPerEntry = 4;  // the row, its title, its note and its button
+
+// A title, an editor and a list whose entries are a row of two texts and a button.
+constexpr const char* kStyles = R"(
+App << Zintra/Box:
+    Layout.Direction: "Column"
+    Layout.Align: "Stretch"
+    Title << Zintra/Text:
+        Text: "Entries"
+    Search << Zintra/Editor:
+        Placeholder: "Search"
+    Items << Zintra/Box:
+        Layout.Scroll: "Vertical"
+        Layout.Grow: 1
+        Bind: "List:items"
+        Row << Zintra/Box:
+            Layout.Direction: "Row"
+            Layout.Spacing: 6
+            Name << Zintra/Text:
+                Bind: "Field:title"
+            Note << Zintra/Text:
+                Text: "note"
+                Font.Size: 11
+            Open << Zintra/Button:
+                Text: "Open"
+    Spinners << Zintra/Box:
+        Layout.Direction: "Row"
+        Bind: "List:spinners"
+        Spinner << Zintra/Icon:
+            Source: "spinner"
+            Size.Width: 24
+            Size.Height: 24
+)";
+
+// A rotating ring, as loading indicators draw it.
+constexpr const char* kSpinner = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">
+<g><circle id="ring" cx="12" cy="12" r="9" fill="none" stroke="#888" stroke-width="3"/>
+<path id="arc" d="M12 3 A9 9 0 0 1 21 12" fill="#fff"/>
+<animateTransform attributeName="transform" type="rotate" from="0 12 12" to="360 12 12"
+ dur="1s" repeatCount="indefinite"/></g></svg>)";
+
+std::vector<ListEntry> entries(const std::string& prefix, int count) {
+    std::vector<ListEntry> list;
+    list.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        list.push_back(
+            ListEntry{prefix + std::to_string(i), {{"title", "Entry " + std::to_string(i)}}});
+    }
+    return list;
+}
+
+void settle() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+// An application of about `nodes` nodes and its view in a shown 1000 × 700 window.
+class Window {
+public:
+    explicit Window(int nodes, int spinners = 0) {
+        QFile file(dir.path() + "/app.pxs");
+        file.open(QIODevice::WriteOnly);
+        file.write(kStyles);
+        file.close();
+        QFile icon(dir.path() + "/spinner.svg");
+        icon.open(QIODevice::WriteOnly);
+        icon.write(kSpinner);
+        icon.close();
+        Zintra::set_icon_dirs({dir.path().toStdString()});
+        const std::string source = ZINTRA_SOURCE_DIR;
+        app.load_styles_and_themes(source + "/themes", source + "/styles", "",
+                                   {dir.path().toStdString()});
+        app.root_name = "App";
+        app.lists["items"] = entries("e", std::max(1, nodes / kNodesPerEntry));
+        app.lists["spinners"] = entries("s", spinners);
+        view = std::make_unique<DesktopView>(app);
+        QWidget* window = view->build();
+        window->resize(1000, 700);
+        window->show();
+        settle();
+    }
+
+    ~Window() {
+        delete view->root;
+        settle();
+    }
+
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // The model's render pass after a change, without applying it: passes made in turn that
+    // end where they began can then be applied again and again.
+    std::vector<UpdateOp> pass_of(const std::function<void(ZApp&)>& change) {
+        change(app);
+        return app.update();
+    }
+
+    std::size_t records() const { return view->nodes.size(); }
+
+    QTemporaryDir dir;
+    ZApp app;
+    std::unique_ptr<DesktopView> view;
+};
+
+void report(benchmark::State& state, const Window& window) {
+    state.counters["records"] = static_cast<double>(window.records());
+}
+
+// The first render pass of a new view: the model's tree and the whole Insert.
+void BM_BuildView(benchmark::State& state) {
+    Window window(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        window.app.previous_tree.reset();
+        DesktopView view(window.app);
+        view.build();
+        state.PauseTiming();
+        delete view.root;
+        settle();
+        state.ResumeTiming();
+    }
+    window.app.change_notification_hook = nullptr;
+    report(state, window);
+}
+
+// One text Update, its patch list applied and then undone.
+void BM_OneTextPatch(benchmark::State& state) {
+    Window window(static_cast<int>(state.range(0)));
+    auto set = [](const char* text) {
+        return [text](ZApp& app) { app.texts["App/Title"] = text; };
+    };
+    const std::vector<UpdateOp> forward = window.pass_of(set("changed"));
+    const std::vector<UpdateOp> back = window.pass_of(set("Entries"));
+    for (auto _ : state) {
+        window.view->apply_updates(forward);
+        window.view->apply_updates(back);
+    }
+    state.counters["ops"] = static_cast<double>(forward.size());
+    state.SetItemsProcessed(2 * state.iterations());
+    report(state, window);
+}
+
+// The whole tree removed and inserted again, the released widgets deleted.
+void BM_RebuildWholeTree(benchmark::State& state) {
+    Window window(static_cast<int>(state.range(0)));
+    UpdateOp remove;
+    remove.kind = static_cast<int>(UpdateKind::Remove);
+    remove.path = "App";
+    UpdateOp insert;
+    insert.kind = static_cast<int>(UpdateKind::Insert);
+    insert.path = "App";
+    insert.node = *window.app.previous_tree;
+    const std::vector<UpdateOp> rebuild{remove, insert};
+    for (auto _ : state) {
+        window.view->apply_updates(rebuild);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    report(state, window);
+}
+
+// K = 100 entries appended to the list and removed again.
+void BM_AppendRemoveEntries(benchmark::State& state) {
+    constexpr int kEntries = 100;
+    Window window(static_cast<int>(state.range(0)));
+    const std::vector<ListEntry> before = window.app.lists["items"];
+    std::vector<ListEntry> after = before;
+    for (ListEntry& entry : entries("added", kEntries)) {
+        after.push_back(std::move(entry));
+    }
+    auto with = [](const std::vector<ListEntry>& list) {
+        return [list](ZApp& app) { app.lists["items"] = list; };
+    };
+    const std::vector<UpdateOp> append = window.pass_of(with(after));
+    const std::vector<UpdateOp> remove = window.pass_of(with(before));
+    for (auto _ : state) {
+        window.view->apply_updates(append);
+        window.view->apply_updates(remove);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    state.counters["ops"] = static_cast<double>(append.size() + remove.size());
+    report(state, window);
+}
+
+// One keystroke in the editor, all the way: the edit's event, the coalesced pass (the model's
+// tree, the diff, the patch) and the window's layout and paint.
+void BM_Keystroke(benchmark::State& state) {
+    Window window(static_cast<int>(state.range(0)));
+    window.app.input_handlers["App/Search"] = [&window](const std::string& text) {
+        window.app.texts["App/Title"] = "Entries matching " + text;
+    };
+    std::string typed;
+    for (auto _ : state) {
+        typed += typed.size() % 20 == 19 ? ' ' : 'x';
+        window.view->on_edit_input("App/Search", typed);
+        while (window.view->render_scheduled) {
+            QApplication::processEvents();
+        }
+        settle();
+    }
+    report(state, window);
+}
+
+// One frame of every animated icon: each renders its next frame, and the window paints them.
+void BM_AnimatedIconTick(benchmark::State& state) {
+    Window window(100, static_cast<int>(state.range(0)));
+    std::vector<Zintra::IconWidget*> icons;
+    for (const auto& [path, d] : window.view->nodes) {
+        if (d.icon != nullptr && d.icon->animator) {
+            icons.push_back(d.icon);
+        }
+    }
+    for (Zintra::IconWidget* icon : icons) {
+        icon->timer->stop();  // the benchmark drives the frames
+    }
+    double ms = 0;
+    for (auto _ : state) {
+        ms += 16;
+        for (Zintra::IconWidget* icon : icons) {
+            icon->render_at(ms);
+        }
+        // Each icon asked for a repaint of itself; the window paints what changed.
+        QApplication::processEvents();
+    }
+    state.counters["icons"] = static_cast<double>(icons.size());
+}
+
+}  // namespace
+
+BENCHMARK(BM_BuildView)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneTextPatch)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RebuildWholeTree)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppendRemoveEntries)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Keystroke)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnimatedIconTick)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    // Widgets need a platform; the offscreen one runs anywhere.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
