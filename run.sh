@@ -6,11 +6,5 @@ source scripts/ensure_packages.sh
 ensure_packages
 
 cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZINTRA_TESTS=OFF -DZINTRA_BENCH=OFF
-cmake --build build/run
-
-program=build/run/desktop/zintra
-if [ ! -x "$program" ]; then
-    echo "Everything is built, but the demo window is not built yet."
-    exit 0
-fi
-exec "$program" "$@"
+cmake --build build/run --target zintra
+exec build/run/desktop/zintra "$@"
