@@ -71,7 +71,9 @@ protected:
         runner.set("ZINTRA_SHOT", runner.path("shots.d/first.png"));
         runner.set("ZINTRA_SHOT2", runner.path("shots.d/final.png"));
         runner.set("ZINTRA_SHOT_DELAY", "400");
-        runner.set("ZINTRA_CLICK_DELAY", "400");
+        // Room for a loaded machine: each action, and the manifest's answer
+        // after the update check, completes well within one click delay.
+        runner.set("ZINTRA_CLICK_DELAY", "1000");
         runner.set("ZINTRA_SHOT2_DELAY", "400");
         ASSERT_TRUE(QDir().mkpath(runner.path("shots.d")));
     }
