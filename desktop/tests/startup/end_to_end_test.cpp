@@ -88,12 +88,16 @@ protected:
     QImage shot(const QString& name) const { return QImage(runner.path("shots.d/" + name)); }
     QString opened_file() const { return runner.path("opened.txt"); }
 
+    QByteArray served_manifest = manifest;
     TestHttpServer server{
-        [](const QByteArray&) { return TestHttpServer::answer(200, "OK", manifest); }};
+        [this](const QByteArray&) { return TestHttpServer::answer(200, "OK", served_manifest); }};
     ProgramRunner runner;
 };
 
 TEST_F(EndToEnd, TheThemeDirectoriesDialogIsSavedAsTheFirstOtherWindow) {
+    // The demo's own check at start-up finds nothing new, so no update dialog
+    // joins the theme directories dialog.
+    served_manifest = R"({"version": "1.0.0"})";
     run_chain("Settings Tab,Appearance Tab,Manage Theme Directories Button");
     const QImage final_shot = shot("final.png");
     EXPECT_EQ(final_shot.size(), QSize(1000, 700));
