@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "desktop/tests/startup/program_runner.hpp"
+#include "desktop/tests/support/qt_test_support.hpp"
 #include "desktop/tests/support/test_http_server.hpp"
 
 namespace Zintra {
@@ -148,6 +149,29 @@ TEST(ProgramStartup, TheSavedThemeStartsUnlessZintraThemeIsSetEvenEmpty) {
                   "Light (plindorllc)")
             << "start-up never saves its theme";
     }
+}
+
+TEST(ProgramStartup, ASavedThemeFromAUserThemeDirectoryIsActiveAndNotRewritten) {
+    ProgramRunner runner;
+    ASSERT_TRUE(QDir().mkpath(runner.path("my themes/red")));
+    ASSERT_TRUE(testing::write_test_file(runner.path("my themes/red/Ember.JSON"), R"({"Ember": {
+        "_meta": {"publisher": "tester", "uuid": "0d9a7c55-1111-4222-8333-944445555666", "type": "dark"},
+        "Foreground": "#ffffff", "Primary": "#aa0000", "Secondary": "#990000", "Tertiary": "#880000",
+        "Gradient": ["0:#cc0000", "1:#cc0000"]}})"));
+    {
+        const auto saved = runner.saved_settings();
+        saved->setValue("themes/active_theme", "Ember (tester)");
+        saved->setValue("themes/directories", QStringList{runner.path("my themes")});
+    }
+    runner.set("ZINTRA_SHOT", runner.path("shot.png"));
+    runner.set("ZINTRA_SHOT_DELAY", "1");
+    const ProgramResult result = runner.run();
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exit_code, 0) << result.standard_error.toStdString();
+    const QColor background = QImage(runner.path("shot.png")).pixelColor(500, 6);
+    EXPECT_GT(background.red(), 150) << background.name().toStdString();
+    EXPECT_LT(background.green(), 60) << background.name().toStdString();
+    EXPECT_EQ(runner.saved_settings()->value("themes/active_theme").toString(), "Ember (tester)");
 }
 
 }  // namespace
