@@ -3,10 +3,12 @@
 // patch costs what it touches, not the size of the tree.
 
 #include <QApplication>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "app/render_pass.hpp"
 #include "desktop/view/view_private.hpp"
@@ -137,6 +139,7 @@ void DesktopView::apply_updates(const std::vector<UpdateOp>& ops) {
             update_spacers(*d);
         }
     }
+    show_inserted();
     place_floating_nodes();
     patching = false;
     schedule_video_check();
@@ -175,6 +178,29 @@ void DesktopView::place_floating_nodes() {
     }
 }
 
+void DesktopView::show_inserted() {
+    // Showing a child lays its parent out at once; with the parent's layout held still while
+    // the children of one list appear, the parent is laid out once instead of once per child.
+    std::vector<QPointer<QLayout>> held;
+    for (const auto& [path, outer] : std::exchange(pending_shows, {})) {
+        const DNode* d = find_node(path);
+        if (outer.isNull() || d == nullptr || d->outer != outer || d->floating_bar ||
+            d->floating_side || outer->parentWidget() == nullptr) {
+            continue;
+        }
+        if (QLayout* layout = outer->parentWidget()->layout();
+            layout != nullptr && layout->isEnabled()) {
+            layout->setEnabled(false);
+            held.emplace_back(layout);
+        }
+        outer->show();
+    }
+    for (const QPointer<QLayout>& layout : held) {
+        layout->setEnabled(true);
+        layout->activate();
+    }
+}
+
 void DesktopView::touch_container(const std::string& path) {
     if (patching) {
         touched_containers.push_back(path);
@@ -190,11 +216,15 @@ void DesktopView::insert_node(const UpdateOp& op) {
         return;
     }
     QWidget* outer = build_subtree(node, op.parent);
-    insert_into_parent(outer, op.parent, op.index, node);
+    place_inserted(outer, op.parent, op.index, node);
     DNode* parent = find_node(op.parent);
     // A subtree without a place stays hidden, like the children of a non-container.
     if (op.parent.empty() || (parent != nullptr && parent->children_layout != nullptr)) {
-        outer->show();
+        if (patching) {
+            pending_shows.emplace_back(node.path, outer);
+        } else {
+            outer->show();
+        }
     }
     apply_floats(node);
     note_floating(node);
@@ -202,6 +232,22 @@ void DesktopView::insert_node(const UpdateOp& op) {
     if (parent != nullptr) {
         touch_container(op.parent);
     }
+}
+
+void DesktopView::place_inserted(QWidget* outer, const std::string& parent, int index,
+                                 const RenderNode& node) {
+    DNode* p = find_node(parent);
+    if (parent.empty() || p == nullptr || p->children_layout == nullptr ||
+        p->floating_children > 0 || !modals.empty()) {
+        insert_into_parent(outer, parent, index, node);
+        return;
+    }
+    // The subtree's build released any earlier record at the path, so the node is new in the
+    // child order and lands at the index, or at the end.
+    const int at = std::clamp(index, 0, static_cast<int>(p->child_paths.size()));
+    link_child(parent, index, node.path);
+    const int position = std::clamp(p->lead_items + at, 0, p->children_layout->count());
+    place_child(*p, outer, position, node.props);
 }
 
 void DesktopView::open_nested_modals(const RenderNode& node) {

@@ -3,6 +3,7 @@
 // The desktop view's own classes, shared by the view's source files and its tests only.
 
 #include <QBoxLayout>
+#include <QPointer>
 #include <map>
 #include <set>
 #include <string>
@@ -211,6 +212,9 @@ public:
     void render_now();
     // Re-balances the container's spacers now, or once at the end of the current patch list.
     void touch_container(const std::string& path);
+    // The inserted subtrees of the current patch list, shown together at its end.
+    std::vector<std::pair<std::string, QPointer<QWidget>>> pending_shows;
+    void show_inserted();
     // Update steps that work on a record in place (see view_patches.cpp).
     void update_container(DNode& d, const RenderProps& props, const std::string& path);
     bool update_wrappers(DNode& d, const RenderNode& node, const std::string& path);
@@ -226,6 +230,11 @@ public:
     std::set<std::string> floating_paths;
     void note_floating(const RenderNode& node);
     void place_floating_nodes();
+    // Places an inserted subtree as insert_into_parent does; while no child of the parent
+    // stands outside its layout (floating, or a dialog), the position comes without a walk
+    // over the siblings, so an append to a long list costs what the entry costs.
+    void place_inserted(QWidget* outer, const std::string& parent, int index,
+                        const RenderNode& node);
 
 private:
     void animate_progress(const std::string& path, double from, double to, bool side);
