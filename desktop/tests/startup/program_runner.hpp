@@ -30,7 +30,6 @@ public:
     std::unique_ptr<QSettings> saved_settings() const;
 
     void set(const QString& name, const QString& value) { environment_.insert(name, value); }
-    void unset(const QString& name) { environment_.remove(name); }
 
     ProgramResult run(int timeout_ms = 60000);
 
