@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "app/render_pass.hpp"
@@ -311,9 +312,13 @@ void DesktopView::update_node(const UpdateOp& op) {
     set_opacity(d, props.opacity);
 
     if (d.box != nullptr) {
+        const bool new_intent = d.box->props.intent != props.intent;
         d.box->apply_props(props);
         if (d.children_layout != nullptr) {
             update_container(d, props, path);
+            if (new_intent) {
+                apply_intent(d, props.intent, path);
+            }
         }
     }
     const bool rewrapped = update_wrappers(d, n, path);
@@ -415,6 +420,32 @@ void DesktopView::update_container(DNode& d, const RenderProps& props, const std
         layout->invalidate();
     }
     touch_container(path);
+}
+
+void DesktopView::apply_intent(DNode& d, const std::string& intent, const std::string& path) {
+    // What a container made with this intent gets: window moves, window resizes, or clicks.
+    ZBoxWidget* box = d.box;
+    box->window_drag = intent == "window:drag";
+    box->window_resize = !box->window_drag && intent == "window:resize";
+    box->setMouseTracking(box->window_resize);
+    if (box->window_resize) {
+        box->unsetCursor();
+    } else {
+        box->setCursor(Qt::ArrowCursor);
+    }
+    if (is_clickable(d.kind)) {
+        std::function<void()> callback;
+        if (intent.starts_with("window:")) {
+            callback = [this, intent] { on_window_action(intent); };
+        } else {
+            callback = [this, path] { on_node_click(path); };
+        }
+        // This pass may run inside the box's own click callback: it is replaced once that
+        // call has returned.
+        QMetaObject::invokeMethod(
+            box, [box, callback] { box->click_callback = callback; }, Qt::QueuedConnection);
+        box->setCursor(Qt::PointingHandCursor);
+    }
 }
 
 bool DesktopView::update_wrappers(DNode& d, const RenderNode& node, const std::string& path) {

@@ -219,6 +219,8 @@ public:
     void update_container(DNode& d, const RenderProps& props, const std::string& path);
     bool update_wrappers(DNode& d, const RenderNode& node, const std::string& path);
     void update_caption(DNode& d, const RenderNode& node);
+    // Drag, resize or click behaviour of a container whose intent changed.
+    void apply_intent(DNode& d, const std::string& intent, const std::string& path);
     // Gives back the layout place of a node that stopped floating, among its siblings.
     void return_to_place(DNode& d, const RenderNode& node, const std::string& path);
     // Builds the node again in its place: an update the widget cannot take.

@@ -14,6 +14,7 @@
 #include "desktop/tests/support/qt_test_support.hpp"
 #include "desktop/tests/view/view_fixture.hpp"
 #include "desktop/widgets/box_widget.hpp"
+#include "desktop/widgets/combo_widget.hpp"
 #include "desktop/widgets/editor_widget.hpp"
 #include "desktop/widgets/root_container.hpp"
 #include "desktop/widgets/video_widget.hpp"
@@ -49,6 +50,11 @@ App << Zintra/Box:
     Minimize << Zintra/Button:
         Text: "_"
         Intent: "window:minimize"
+    Act << Zintra/Button:
+        Text: "Act"
+        Intent: "" @Minimizes: "window:minimize"
+    Pick << Zintra/Combo Box:
+        Size.Width: 120
     Pane << Zintra/Box:
         Layout.Scroll: "Vertical"
         Size.Height: 100
@@ -117,6 +123,40 @@ TEST_F(EventsTest, WindowIntentsActOnTheWindowAndDispatchNothing) {
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(view.render_passes, passes);
     EXPECT_TRUE(view.root->windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(EventsTest, AnIntentChangedByAnUpdateDecidesTheNextPress) {
+    int clicks = 0;
+    app.on_click("App/Act", [&] {
+        ++clicks;
+        app.toggle_state("App/Act", "Minimizes");  // rendered inside this very press
+    });
+    press(record("App/Act").box);
+    EXPECT_EQ(clicks, 1);
+    settle();
+    press(record("App/Act").box);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(view.root->windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(EventsTest, ASelectionRendersAtOnce) {
+    app.combo_options["App/Pick"] = {{"a", "Apple"}, {"b", "Banana"}};
+    app.select_handlers["App/Pick"] = [&](const std::string& value) {
+        app.texts["App/Title"] = "picked " + value;
+    };
+    rerender();
+    const std::size_t passes = view.render_passes;
+    record("App/Pick").combo->select_callback("b");
+    EXPECT_EQ(view.render_passes, passes + 1);
+    EXPECT_EQ(text_of("App/Title"), "picked b");
+    EXPECT_EQ(app.combo_values["App/Pick"], "b");
+}
+
+TEST_F(EventsTest, ForcedTextsReachEditorsOnly) {
+    app.pending_texts = {{"App/Name", "forced"}, {"App/Title", "ignored"}};
+    rerender();
+    EXPECT_EQ(record("App/Name").editor->line_edit->text(), "forced");
+    EXPECT_EQ(text_of("App/Title"), "idle");
 }
 
 TEST_F(EventsTest, WidthClassesRenderAndEveryResizeReplacesFloats) {
