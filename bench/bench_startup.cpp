@@ -1,7 +1,7 @@
 // Start-up of the demo to its first shot against a bare Qt Widgets window
 // (both as separate processes, offscreen), and the demo's start-up phases
 // in-process: styles and themes, the demo's wiring, services, the first
-// render pass and the view build.
+// render pass, the view build and the shot itself.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -159,6 +159,22 @@ void BM_ViewBuild(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ViewBuild)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// Grabbing the demo's window and writing it as PNG, as the first shot does.
+void BM_ShotSave(benchmark::State& state) {
+    Zintra::set_icon_dirs({source_dir + "/icons"});
+    Zintra::ZApp app;
+    load_demo_assets(app);
+    Zintra::build_demo_app(app);
+    QWidget* window = Zintra::make_desktop_view(app);
+    window->resize(1000, 700);
+    const QString shot = bench_home().path() + "/in-process.png";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(window->grab().save(shot));
+    }
+    delete window;
+}
+BENCHMARK(BM_ShotSave)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
