@@ -151,7 +151,8 @@ void BM_BuildView(benchmark::State& state) {
     report(state, window);
 }
 
-// One text Update, its patch list applied and then undone.
+// One text Update, its patch list applied and then undone: two one-operation lists per
+// iteration.
 void BM_OneTextPatch(benchmark::State& state) {
     Window window(static_cast<int>(state.range(0)));
     auto set = [](const char* text) {
