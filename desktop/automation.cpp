@@ -49,9 +49,24 @@ bool is_inside(const QWidget* widget, const QWidget* ancestor) {
     return false;
 }
 
+// Widgets inside a hidden window (a dialog closed but not yet deleted) are not
+// what the user sees, so they are never targets.
+bool in_shown_window(const QWidget* widget) {
+    return widget->window()->isVisible();
+}
+
 QWidget* find_by_prefix(QWidget* from, const QString& prefix) {
     for (QWidget* child : from->findChildren<QWidget*>()) {
-        if (child->objectName().startsWith(prefix)) {
+        if (child->objectName().startsWith(prefix) && in_shown_window(child)) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* find_by_name(QWidget* from, const QString& name) {
+    for (QWidget* child : from->findChildren<QWidget*>(name)) {
+        if (in_shown_window(child)) {
             return child;
         }
     }
@@ -62,7 +77,7 @@ QWidget* resolve_from(QWidget* window, const std::vector<QString>& segments) {
     QWidget* current = window;
     for (const QString& segment : segments) {
         current = segment.endsWith('*') ? find_by_prefix(current, segment.chopped(1))
-                                        : current->findChild<QWidget*>(segment);
+                                        : find_by_name(current, segment);
         if (current == nullptr) {
             return nullptr;
         }

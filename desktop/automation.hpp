@@ -47,6 +47,7 @@ std::vector<QWidget*> automation_windows(QWidget* main_window);
 
 // The widget the segments name, searched from each window in turn; null when
 // no window holds the whole path. No segments name the first window itself.
+// Widgets inside hidden windows are passed over.
 QWidget* resolve_widget_path(const std::vector<QString>& segments, QWidget* main_window);
 
 // The path an other window's shot is saved under: the final shot's path

@@ -154,6 +154,10 @@ TEST_F(WidgetTree, PathsResolveInTheMainWindowThenInOtherVisibleWindows) {
     EXPECT_EQ(resolve_widget_path({"toggle"}, &main), nullptr) << "names are case-sensitive";
     EXPECT_EQ(resolve_widget_path({"Hidden Only"}, &main), nullptr)
         << "a hidden top-level widget is never a target";
+    dialog->hide();
+    EXPECT_EQ(resolve_widget_path({"Save"}, &main), nullptr)
+        << "nor is anything in a hidden window inside the main window";
+    EXPECT_EQ(resolve_widget_path({"Sa*"}, &main), nullptr);
 }
 
 TEST_F(WidgetTree, APressDeliversOnePressAtFiveFiveAndNoRelease) {
