@@ -60,6 +60,34 @@ TEST(ProgramStartup, NoThemeGivesTheFailureLineAndExitCodeOne) {
     EXPECT_FALSE(QFile::exists(runner.path("never.png"))) << "no window was created";
 }
 
+// Copies a folder of the repository with everything below it.
+bool copy_tree(const QString& from, const QString& to) {
+    std::error_code error;
+    std::filesystem::copy(from.toStdString(), to.toStdString(),
+                          std::filesystem::copy_options::recursive, error);
+    return !error;
+}
+
+TEST(ProgramStartup, TheInstalledLayoutBesideTheProgramIsWhatItLoads) {
+    InstalledCopy installed;
+    ASSERT_TRUE(installed.ok());
+    const QString root = installed.program().chopped(QStringLiteral("/zintra").size());
+    ASSERT_TRUE(installed.make("assets/zintra"));
+    ASSERT_TRUE(copy_tree(ZINTRA_SOURCE_DIR "/styles", root + "/assets/zintra/styles"));
+    ASSERT_TRUE(copy_tree(ZINTRA_SOURCE_DIR "/themes", root + "/assets/zintra/themes"));
+    ASSERT_TRUE(installed.make("assets/app/styles"));
+    ASSERT_TRUE(testing::write_test_file(root + "/assets/app/styles/app.pxs",
+                                         "App << Zintra/Box:\n    Fill: #c00000\n"));
+    ProgramRunner runner(installed.program());
+    runner.set("ZINTRA_SHOT", runner.path("shot.png"));
+    runner.set("ZINTRA_SHOT_DELAY", "1");
+    const ProgramResult result = runner.run();
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exit_code, 0) << result.standard_error.toStdString();
+    EXPECT_EQ(QImage(runner.path("shot.png")).pixelColor(500, 350), QColor("#c00000"))
+        << "the application's styles come from assets/app/styles beside the program";
+}
+
 TEST(ProgramStartup, AShotWithoutAFinalShotSavesOneImageAndQuits) {
     ProgramRunner runner;
     runner.set("ZINTRA_SHOT", runner.path("first.png"));
