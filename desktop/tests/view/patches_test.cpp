@@ -226,6 +226,35 @@ TEST_F(PatchesTest, ButtonCaptionComesAndGoesWithItsText) {
     EXPECT_EQ(go.children_layout->indexOf(record("App/Go/Mark").outer), 1);
 }
 
+constexpr const char* kScrollingButton = R"(
+App << Zintra/Box:
+    Layout.Direction: "Column"
+    Go << Zintra/Button:
+        Text: "Go"
+        Layout.Scroll: "" @Scrolls: "Vertical"
+        Mark << Zintra/Text:
+            Text: "child"
+)";
+
+TEST_F(PatchesTest, AButtonThatStartsScrollingKeepsItsCaptionAhead) {
+    render_app(kScrollingButton);
+    toggle("App/Go", "Scrolls");
+    DesktopView::DNode& go = record("App/Go");
+    ASSERT_TRUE(go.scroll);
+    ASSERT_NE(scroll_area(go), nullptr);
+    EXPECT_EQ(go.lead_items, 2);
+    EXPECT_EQ(go.children_layout->indexOf(go.label), 1);
+    EXPECT_EQ(go.children_layout->indexOf(record("App/Go/Mark").outer), 2);
+    EXPECT_EQ(go.children_layout->count(), 4);  // spacer, caption, child, spacer
+    EXPECT_TRUE(go.label->isVisible());
+    EXPECT_TRUE(record("App/Go/Mark").outer->isVisible());
+
+    toggle("App/Go", "Scrolls");
+    EXPECT_EQ(scroll_area(go), nullptr);
+    EXPECT_EQ(go.children_layout->indexOf(go.label), 1);
+    EXPECT_EQ(go.children_layout->indexOf(record("App/Go/Mark").outer), 2);
+}
+
 constexpr const char* kWrapped = R"(
 App << Zintra/Box:
     Layout.Direction: "Row"
