@@ -87,6 +87,11 @@ App << Zintra/Box:
     Fold << Zintra/Box:
         Collapsed: 0 @Folded: 1
         Size.Height: 30
+    Faded << Zintra/Box:
+        Opacity: 1 @Faded: 0.5
+        Hint << Zintra/Text:
+            Text: "hint"
+            Opacity: 1 @Faded: 0.5
     Notes << Zintra/Editor:
         Multiline: 0 @Long: 1
     Dialog << Zintra/Box:
@@ -225,7 +230,8 @@ private:
                          ? " multi-line"
                          : " line");
         } else if (auto* box = dynamic_cast<ZBoxWidget*>(widget)) {
-            line += "box '" + box->objectName().toStdString() + "' fill=" + box->props.fill;
+            line += "box '" + box->objectName().toStdString() + "' fill=" + box->props.fill +
+                    " opacity=" + std::to_string(box->opacity);
         } else if (auto* container = dynamic_cast<MaxWidthContainer*>(widget)) {
             line += "max-width " + std::to_string(container->max_width) +
                     (container->capped ? " capped" : "");
@@ -340,6 +346,9 @@ const Row kRows[] = {
      {toggle("App/Row/Card", "Capped"), toggle("App/Row/Card", "Spaced"),
       toggle("App/Row", "Across"), toggle("App/Row/Card", "Capped")}},
     {"collapse", {toggle("App/Fold", "Folded"), toggle("App/Title", "Big")}},
+    {"opacity",
+     {toggle("App/Faded", "Faded"), toggle("App/Faded/Hint", "Faded"),
+      toggle("App/Faded", "Faded")}},
     {"editor_back_to_one_line", {toggle("App/Notes", "Long"), toggle("App/Notes", "Long")}},
 };
 
