@@ -64,10 +64,18 @@ QWidget* find_by_prefix(QWidget* from, const QString& prefix) {
     return nullptr;
 }
 
+// In findChild's order: the direct children first, then the subtree of each
+// child in turn, so a nearer widget of the name wins over a deeper one.
 QWidget* find_by_name(QWidget* from, const QString& name) {
-    for (QWidget* child : from->findChildren<QWidget*>(name)) {
-        if (in_shown_window(child)) {
+    const QList<QWidget*> children = from->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+        if (child->objectName() == name && in_shown_window(child)) {
             return child;
+        }
+    }
+    for (QWidget* child : children) {
+        if (QWidget* found = find_by_name(child, name)) {
+            return found;
         }
     }
     return nullptr;

@@ -160,6 +160,21 @@ TEST_F(WidgetTree, PathsResolveInTheMainWindowThenInOtherVisibleWindows) {
     EXPECT_EQ(resolve_widget_path({"Sa*"}, &main), nullptr);
 }
 
+TEST_F(WidgetTree, AWholeNameTakesANearerWidgetBeforeADeeperOneOfTheSameName) {
+    // Pane/Toggle comes first in a walk of the tree, but a name is looked up
+    // among the direct children before their subtrees.
+    auto* near = named<PressProbe>(&main, "Toggle");
+    ASSERT_EQ(main.findChild<QWidget*>("Toggle"), near) << "Qt's own look-up";
+    EXPECT_EQ(resolve_widget_path({"Toggle"}, &main), near);
+    EXPECT_EQ(resolve_widget_path({"Pane", "Toggle"}, &main), toggle);
+    EXPECT_EQ(resolve_widget_path({"Togg*"}, &main), toggle)
+        << "a prefix takes the first widget of the walk";
+    auto* hidden_window = named<QWidget>(&main, "Save");
+    hidden_window->setWindowFlag(Qt::Dialog);
+    EXPECT_EQ(resolve_widget_path({"Save"}, &main), save)
+        << "a nearer hidden window of the name is passed over";
+}
+
 TEST_F(WidgetTree, APressDeliversOnePressAtFiveFiveAndNoRelease) {
     automation_act(&main, " Pane / Toggle ");
     EXPECT_EQ(clicks, 1);
