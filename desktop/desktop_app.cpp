@@ -72,30 +72,32 @@ QWidget* show_main_window(ZApp& app, const DesktopAppConfig& config) {
 
 int run_desktop(int argc, char** argv, const DesktopAppConfig& config) {
     QApplication qt_app(argc, argv);
-    DesktopAppConfig settings = config;
-    resolve_asset_paths(settings);
+    // Everything below reads this copy, pointed at the installed assets when
+    // they are beside the program.
+    DesktopAppConfig resolved = config;
+    resolve_asset_paths(resolved);
 
-    QCoreApplication::setOrganizationName(QString::fromStdString(settings.organization));
-    QCoreApplication::setApplicationName(QString::fromStdString(settings.app_name));
-    QCoreApplication::setApplicationVersion(QString::fromStdString(settings.version));
-    if (!settings.app_id.empty()) {
-        QGuiApplication::setDesktopFileName(QString::fromStdString(settings.app_id));
+    QCoreApplication::setOrganizationName(QString::fromStdString(resolved.organization));
+    QCoreApplication::setApplicationName(QString::fromStdString(resolved.app_name));
+    QCoreApplication::setApplicationVersion(QString::fromStdString(resolved.version));
+    if (!resolved.app_id.empty()) {
+        QGuiApplication::setDesktopFileName(QString::fromStdString(resolved.app_id));
     }
 
-    const std::function<void(ZApp&)> build = settings.build ? settings.build : build_demo_app;
-    const std::string theme_key = startup_theme_key(settings);
+    const std::function<void(ZApp&)> build = resolved.build ? resolved.build : build_demo_app;
+    const std::string theme_key = startup_theme_key(resolved);
 
     ZApp app;
-    if (!app.load_styles_and_themes(settings.source_root + "/themes",
-                                    settings.source_root + "/styles", theme_key,
-                                    settings.style_dirs)) {
+    if (!app.load_styles_and_themes(resolved.source_root + "/themes",
+                                    resolved.source_root + "/styles", theme_key,
+                                    resolved.style_dirs)) {
         std::fputs("Zintra: failed to initialize (themes/styles/theme).\n", stderr);
         return 1;
     }
 
     app.states.insert("Desktop");
-    app.app_version = settings.version;
-    write_update_settings(app, settings);
+    app.app_version = resolved.version;
+    write_update_settings(app, resolved);
 
     install_services(app, qt_app);
     load_saved_store(app);
@@ -109,18 +111,18 @@ int run_desktop(int argc, char** argv, const DesktopAppConfig& config) {
     app.select_theme(theme_key);
     app.theme_changed_hook = persist_active_theme;
 
-    std::vector<std::string> icon_dirs = settings.icon_dirs;
-    icon_dirs.push_back(settings.source_root + "/icons");
+    std::vector<std::string> icon_dirs = resolved.icon_dirs;
+    icon_dirs.push_back(resolved.source_root + "/icons");
     set_icon_dirs(icon_dirs);
-    if (!settings.logo.empty()) {
-        const QIcon icon = build_window_icon(icon_dirs, settings.logo);
+    if (!resolved.logo.empty()) {
+        const QIcon icon = build_window_icon(icon_dirs, resolved.logo);
         if (!icon.availableSizes().isEmpty()) {
             QApplication::setWindowIcon(icon);
         }
     }
-    set_media_dirs(settings.media_dirs);
+    set_media_dirs(resolved.media_dirs);
 
-    QWidget* main_window = show_main_window(app, settings);
+    QWidget* main_window = show_main_window(app, resolved);
     start_warmup_thread();
     if (qEnvironmentVariableIsSet("ZINTRA_SHOT")) {
         arm_automation(read_automation_run(main_window));
