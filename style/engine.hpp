@@ -7,6 +7,7 @@
 
 namespace Plexil {
 
+class ObjectBudget;
 class PLayer;
 
 // One collected style source: where it came from and its bytes.
@@ -53,7 +54,11 @@ void load_style_dir(PLayer& root, const std::filesystem::path& directory,
 
 // The step after a directory's files are evaluated into `target`: bases first,
 // then inheritance for each of its top-level layer objects.
+// The inherited copies of the directory at `directory` (named in console lines)
+// take from `budget`, which its evaluation has used already.
 void apply_directory_inheritance(PLayer& target);
+void apply_directory_inheritance(PLayer& target, ObjectBudget& budget,
+                                 const std::string& directory);
 
 // Converts a UTF-8 text into the platform's path form, and back.
 std::filesystem::path path_from_utf8(const std::string& text);

@@ -54,14 +54,51 @@ AttrValue to_attr_value(const Literal& literal) {
     }
 }
 
+std::string budget_message(const ObjectBudget& budget, const char* refused) {
+    return "Reached the limit of " + std::to_string(budget.limit()) +
+           " objects per style directory; " + refused + ".";
+}
+
 }  // namespace
 
-Evaluator::Evaluator(PLayer* target) : target_(target) {}
+Evaluator::Evaluator(PLayer* target, ObjectBudget* budget)
+    : target_(target), budget_(budget != nullptr ? budget : &own_budget_) {}
 
 void Evaluator::evaluate(const LayerDecl& file) {
     inline_assigned_.clear();
-    evaluate_body(file, *target_);
+    diagnostics_.clear();
+    too_deep_ = false;
+    out_of_budget_ = false;
+    if (budget_->exhausted()) {
+        diagnostics_.push_back({1, budget_message(*budget_, "skipping the file")});
+        return;
+    }
+    evaluate_body(file, Place{*target_, layer_depth_of(*target_)});
     inline_assigned_.clear();
+}
+
+bool Evaluator::take_one() {
+    if (budget_->take(1)) {
+        return true;
+    }
+    if (!out_of_budget_) {
+        out_of_budget_ = true;
+        diagnostics_.push_back({line_, budget_message(*budget_, "skipping the rest of the file")});
+    }
+    return false;
+}
+
+bool Evaluator::fits_below(Place place, std::size_t levels, std::uint64_t line) {
+    if (place.depth + levels <= max_nesting_depth) {
+        return true;
+    }
+    if (!too_deep_) {
+        too_deep_ = true;
+        diagnostics_.push_back({line, "Found layers nested deeper than " +
+                                          std::to_string(max_nesting_depth) +
+                                          " levels; skipping the deeper declarations."});
+    }
+    return false;
 }
 
 Evaluator::ChildIndex& Evaluator::index_of(PObject& object) {
@@ -82,37 +119,46 @@ Evaluator::ChildIndex& Evaluator::index_of(PObject& object) {
     return index;
 }
 
-PLayer& Evaluator::find_or_create_layer(PLayer& parent, const std::string& name) {
+PLayer* Evaluator::find_or_create_layer(PLayer& parent, const std::string& name) {
     ChildIndex& index = index_of(parent);
     if (auto found = index.first_layer.find(name); found != index.first_layer.end()) {
-        return *found->second;
+        return found->second;
+    }
+    if (!take_one()) {
+        return nullptr;
     }
     PLayer* layer = parent.add_child(std::make_unique<PLayer>(name));
     index.first_layer.emplace(name, layer);
     index.revision = parent.revision();
-    return *layer;
+    return layer;
 }
 
-PAttribute& Evaluator::find_or_create_attribute(PObject& owner, const std::string& name) {
+PAttribute* Evaluator::find_or_create_attribute(PObject& owner, const std::string& name) {
     ChildIndex& index = index_of(owner);
     if (auto found = index.last_attribute.find(name); found != index.last_attribute.end()) {
-        return *found->second;
+        return found->second;
+    }
+    if (!take_one()) {
+        return nullptr;
     }
     PAttribute* attribute = owner.add_child(std::make_unique<PAttribute>(name));
     index.last_attribute.emplace(name, attribute);
     index.revision = owner.revision();
-    return *attribute;
+    return attribute;
 }
 
-PLayer& Evaluator::ensure_layer_path(const std::vector<std::string>& names, PLayer& layer) {
+PLayer* Evaluator::ensure_layer_path(const std::vector<std::string>& names, PLayer& layer) {
     PLayer* current = &layer;
     for (const auto& name : names) {
-        current = &find_or_create_layer(*current, name);
+        current = find_or_create_layer(*current, name);
+        if (current == nullptr) {
+            return nullptr;
+        }
     }
-    return *current;
+    return current;
 }
 
-void Evaluator::evaluate_body(const LayerDecl& decl, PLayer& layer) {
+void Evaluator::evaluate_body(const LayerDecl& decl, Place place) {
     std::vector<BodyItem> items;
     items.reserve(decl.state_sets.size() + decl.attributes.size() + decl.definitions.size() +
                   decl.group_sets.size());
@@ -131,70 +177,97 @@ void Evaluator::evaluate_body(const LayerDecl& decl, PLayer& layer) {
     std::stable_sort(items.begin(), items.end(),
                      [](const BodyItem& a, const BodyItem& b) { return a.line < b.line; });
 
+    auto define_all = [&](const AttributeDecl& attribute, const std::vector<std::string>& states) {
+        if (!fits_below(place, attribute.path.traversal.size(), attribute.path.name.line)) {
+            return;
+        }
+        for (const auto& expanded : expand_declaration(attribute.path)) {
+            define_attribute(attribute, expanded, place, states);
+            if (budget_->exhausted()) {
+                return;
+            }
+        }
+    };
     for (const BodyItem& item : items) {
+        if (budget_->exhausted()) {
+            return;
+        }
+        line_ = item.line;
         switch (item.kind) {
             case BodyKind::StateSet: {
                 const auto& state_set = *static_cast<const StateSet*>(item.decl);
                 for (const auto& attribute : state_set.attributes) {
-                    for (const auto& expanded : expand_declaration(attribute.path)) {
-                        define_attribute(attribute, expanded, layer, state_set.states);
-                    }
+                    define_all(attribute, state_set.states);
                 }
                 for (const auto& group_set : state_set.group_sets) {
-                    evaluate_group_set(group_set, layer, state_set.states);
+                    evaluate_group_set(group_set, place, state_set.states);
                 }
                 break;
             }
-            case BodyKind::Attribute: {
-                const auto& attribute = *static_cast<const AttributeDecl*>(item.decl);
-                for (const auto& expanded : expand_declaration(attribute.path)) {
-                    define_attribute(attribute, expanded, layer, {});
-                }
+            case BodyKind::Attribute:
+                define_all(*static_cast<const AttributeDecl*>(item.decl), {});
                 break;
-            }
             case BodyKind::Definition: {
                 const auto& definition = *static_cast<const LayerDecl*>(item.decl);
+                const std::size_t levels = definition.path.traversal.size() + 1;
+                if (!fits_below(place, levels, item.line)) {
+                    break;
+                }
                 for (const auto& expanded : expand_declaration(definition.path)) {
-                    PLayer& child = find_or_create_layer(
-                        ensure_layer_path(expanded.traversal, layer), expanded.name);
-                    if (definition.base) {
-                        child.set_base_reference(reference_path_text(*definition.base));
+                    PLayer* parent = ensure_layer_path(expanded.traversal, place.layer);
+                    PLayer* child =
+                        parent != nullptr ? find_or_create_layer(*parent, expanded.name) : nullptr;
+                    if (child == nullptr) {
+                        return;
                     }
-                    evaluate_body(definition, child);
+                    if (definition.base) {
+                        child->set_base_reference(reference_path_text(*definition.base));
+                    }
+                    evaluate_body(definition, Place{*child, place.depth + levels});
                 }
                 break;
             }
             case BodyKind::GroupSet:
-                evaluate_group_set(*static_cast<const GroupSet*>(item.decl), layer, {});
+                evaluate_group_set(*static_cast<const GroupSet*>(item.decl), place, {});
                 break;
         }
     }
 }
 
 void Evaluator::define_attribute(const AttributeDecl& decl, const ExpandedDecl& expanded,
-                                 PLayer& layer, const std::vector<std::string>& states) {
-    PAttribute& attribute =
-        find_or_create_attribute(ensure_layer_path(expanded.traversal, layer), expanded.name);
+                                 Place place, const std::vector<std::string>& states) {
+    PLayer* layer = ensure_layer_path(expanded.traversal, place.layer);
+    PAttribute* attribute =
+        layer != nullptr ? find_or_create_attribute(*layer, expanded.name) : nullptr;
+    if (attribute == nullptr) {
+        return;
+    }
     if (states.empty()) {
-        assign_expression(attribute, decl.value);
+        assign_expression(*attribute, decl.value);
         for (const auto& state : decl.states) {
-            assign_state_value(state, attribute, true);
+            assign_state_value(state, *attribute, true);
         }
     } else {
-        assign_state_value(StateDecl{states, decl.value}, attribute, false);
+        assign_state_value(StateDecl{states, decl.value}, *attribute, false);
     }
 }
 
-void Evaluator::evaluate_group_set(const GroupSet& group_set, PLayer& layer,
+void Evaluator::evaluate_group_set(const GroupSet& group_set, Place place,
                                    const std::vector<std::string>& states) {
+    if (!fits_below(place, group_set.path.traversal.size(), group_set.path.name.line)) {
+        return;
+    }
     const auto groups = expand_words(group_set.path.group);
     const auto traversals = expand_traversal(group_set.path.traversal);
     for (const auto& traversal : traversals) {
         for (const auto& group : groups) {
             for (const auto& member : group_set.attributes) {
                 for (const auto& name : expand_words(member.path.name)) {
-                    define_attribute(member, ExpandedDecl{traversal, dot_join(group, name)}, layer,
+                    define_attribute(member, ExpandedDecl{traversal, dot_join(group, name)}, place,
                                      states);
+                    if (budget_->exhausted()) {
+                        return;
+                    }
                 }
             }
         }
@@ -205,12 +278,15 @@ void Evaluator::assign_state_value(const StateDecl& state, PAttribute& attribute
                                    bool inline_value) {
     auto names = state.states;
     std::sort(names.begin(), names.end());
-    PAttribute& variant = find_or_create_attribute(attribute, join_strings(names, ":"));
+    PAttribute* variant = find_or_create_attribute(attribute, join_strings(names, ":"));
+    if (variant == nullptr) {
+        return;
+    }
     if (inline_value) {
-        assign_expression(variant, state.value);
-        inline_assigned_.insert(&variant);
-    } else if (inline_assigned_.count(&variant) == 0) {
-        assign_expression(variant, state.value);
+        assign_expression(*variant, state.value);
+        inline_assigned_.insert(variant);
+    } else if (inline_assigned_.count(variant) == 0) {
+        assign_expression(*variant, state.value);
     }
 }
 

@@ -6,7 +6,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "style/object_budget.hpp"
+#include "style/style_limits.hpp"
 #include "style/syntax.hpp"
+#include "style/token.hpp"
 
 namespace Plexil {
 
@@ -22,23 +25,18 @@ struct ExpandedDecl {
 
 // Turns the syntax trees of parsed style files into style objects below a target
 // layer object. It only builds: bases, inheritance and links are resolved later.
+// What it creates is taken from an object budget (its own one when none is
+// given), and nothing goes deeper than the nesting limit; the declarations left
+// out for either reason are reported in `diagnostics`.
 class Evaluator {
 public:
-    explicit Evaluator(PLayer* target);
+    explicit Evaluator(PLayer* target, ObjectBudget* budget = nullptr);
 
     // Evaluates one file that parsed without diagnostics.
     void evaluate(const LayerDecl& file);
 
-    void evaluate_body(const LayerDecl& decl, PLayer& layer);
-    void define_attribute(const AttributeDecl& decl, const ExpandedDecl& expanded, PLayer& layer,
-                          const std::vector<std::string>& states);
-    void evaluate_group_set(const GroupSet& group_set, PLayer& layer,
-                            const std::vector<std::string>& states);
-    void assign_state_value(const StateDecl& state, PAttribute& attribute, bool inline_value);
-
-    // Finds or creates each named child layer object from `layer` downwards and
-    // returns the last (`layer` itself for no names).
-    PLayer& ensure_layer_path(const std::vector<std::string>& names, PLayer& layer);
+    // What the last `evaluate` left out, at most one entry per kind of problem.
+    const std::vector<Diagnostic>& diagnostics() const { return diagnostics_; }
 
 private:
     // Name look-ups over the children of one object, kept up to date by the
@@ -50,11 +48,37 @@ private:
         std::map<std::string, PAttribute*> last_attribute;
     };
 
+    // A layer object being filled and how many layer objects lie above it.
+    struct Place {
+        PLayer& layer;
+        std::size_t depth;
+    };
+
+    void evaluate_body(const LayerDecl& decl, Place place);
+    void define_attribute(const AttributeDecl& decl, const ExpandedDecl& expanded, Place place,
+                          const std::vector<std::string>& states);
+    void evaluate_group_set(const GroupSet& group_set, Place place,
+                            const std::vector<std::string>& states);
+    void assign_state_value(const StateDecl& state, PAttribute& attribute, bool inline_value);
+
+    // False (with the nesting diagnostic) when `levels` more layer objects below
+    // the place would pass the nesting limit.
+    bool fits_below(Place place, std::size_t levels, std::uint64_t line);
+    // Finds or creates each named child layer object from the place downwards and
+    // returns the last (the place itself for no names); null when the budget ran out.
+    PLayer* ensure_layer_path(const std::vector<std::string>& names, PLayer& layer);
     ChildIndex& index_of(PObject& object);
-    PLayer& find_or_create_layer(PLayer& parent, const std::string& name);
-    PAttribute& find_or_create_attribute(PObject& owner, const std::string& name);
+    PLayer* find_or_create_layer(PLayer& parent, const std::string& name);
+    PAttribute* find_or_create_attribute(PObject& owner, const std::string& name);
+    bool take_one();
 
     PLayer* target_;
+    ObjectBudget own_budget_{max_objects_per_directory};
+    ObjectBudget* budget_;
+    std::uint64_t line_ = 0;
+    bool too_deep_ = false;
+    bool out_of_budget_ = false;
+    std::vector<Diagnostic> diagnostics_;
     std::unordered_set<PAttribute*> inline_assigned_;
     std::unordered_map<PObject*, ChildIndex> indexes_;
 };

@@ -79,6 +79,31 @@ public:
         return objects;
     }
 
+    // The largest single declaration below `layer`, each counted `outer` times.
+    std::uint64_t largest(const LayerDecl& layer, std::uint64_t outer) const {
+        std::uint64_t most = 0;
+        auto take = [&](std::uint64_t objects) { most = std::max(most, multiply(outer, objects)); };
+        for (const AttributeDecl& item : layer.attributes) {
+            take(attribute(item));
+        }
+        for (const GroupSet& item : layer.group_sets) {
+            take(group_set(item));
+        }
+        for (const StateSet& state_set : layer.state_sets) {
+            for (const AttributeDecl& item : state_set.attributes) {
+                take(multiply(2, attribute(item)));
+            }
+            for (const GroupSet& item : state_set.group_sets) {
+                take(multiply(2, group_set(item)));
+            }
+        }
+        for (const LayerDecl& definition : layer.definitions) {
+            const std::uint64_t copies = multiply(outer, declarations(definition.path));
+            most = std::max({most, copies, largest(definition, copies)});
+        }
+        return most;
+    }
+
 private:
     std::uint64_t cap_;
 };
@@ -87,6 +112,10 @@ private:
 
 std::uint64_t bounded_object_count(const LayerDecl& file, std::uint64_t limit) {
     return BoundedCounter(limit).body(file);
+}
+
+std::uint64_t largest_expansion(const LayerDecl& file, std::uint64_t limit) {
+    return BoundedCounter(limit).largest(file, 1);
 }
 
 }  // namespace Plexil

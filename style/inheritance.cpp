@@ -1,54 +1,201 @@
+#include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <variant>
 
 #include "style/attribute.hpp"
+#include "style/capped_log.hpp"
+#include "style/cycle_guard.hpp"
+#include "style/inheritance_limits.hpp"
 #include "style/layer.hpp"
+#include "style/style_limits.hpp"
 
 namespace Plexil {
 
-void PLayer::resolve_bases() {
-    if (base() == nullptr && !base_reference().empty()) {
-        // The own namespace first, then the whole tree; a candidate whose chain
-        // leads back here is refused, and a later call may try again.
-        PLayer* first = namespace_layer()->find_layer(base_reference());
-        if (first != nullptr && !refuses_base(first)) {
-            set_base(first);
-        } else {
-            PLayer* second = root_layer()->find_layer(base_reference());
-            if (second != nullptr && !refuses_base(second)) {
-                set_base(second);
-            }
+namespace {
+
+enum class BaseCheck { Accepted, Ring, TooLong };
+
+// Whether `layer` may take `candidate` as its base. Walks at most one chain's
+// length of bases, and visits the layer's ancestors once, so that checking every
+// layer object of a long chain stays linear in the chain limit.
+BaseCheck check_base(const PLayer& layer, const PLayer* candidate) {
+    std::vector<const PObject*> chain;
+    CycleGuard<PLayer> guard;
+    for (const PLayer* base = candidate; base != nullptr; base = base->base()) {
+        // A chain that runs in a ring of its own is no base to take either.
+        if (guard.revisits(base)) {
+            return BaseCheck::Ring;
+        }
+        if (chain.size() == max_base_chain) {
+            return BaseCheck::TooLong;
+        }
+        chain.push_back(base);
+    }
+    std::sort(chain.begin(), chain.end());
+    for (const PObject* self_or_up = &layer; self_or_up != nullptr;
+         self_or_up = self_or_up->parent()) {
+        if (std::binary_search(chain.begin(), chain.end(), self_or_up)) {
+            return BaseCheck::Ring;
         }
     }
-    for (PLayer* layer : layer_children()) {
-        layer->resolve_bases();
+    return BaseCheck::Accepted;
+}
+
+void report_overlong(CappedLog& log, const PLayer& layer) {
+    log.write([&] {
+        return "engine: overlong base `" + layer.base_reference() + "` on layer `" + layer.path() +
+               "`.";
+    });
+}
+
+void report_left_out(const CappedLog& log) {
+    if (log.left_out() != 0) {
+        log_message("engine: " + std::to_string(log.left_out()) +
+                    " more overlong bases not shown.");
     }
+}
+
+// Resolves the bases of the subtree of `top` in pre-order and lists its layer
+// objects in `seen`.
+template <class SetBase>
+void resolve_subtree(PLayer& top, CappedLog& log, std::vector<PLayer*>& seen, SetBase set_base) {
+    std::vector<PLayer*> pending{&top};
+    while (!pending.empty()) {
+        PLayer* layer = pending.back();
+        pending.pop_back();
+        seen.push_back(layer);
+        if (layer->base() == nullptr && !layer->base_reference().empty()) {
+            // The own namespace first, then the whole tree; a candidate whose chain
+            // leads back here is refused, and a later call may try again.
+            bool too_long = false;
+            PLayer* taken = nullptr;
+            for (PLayer* scope : {layer->namespace_layer(), layer->root_layer()}) {
+                PLayer* candidate = scope->find_layer(layer->base_reference());
+                if (candidate == nullptr) {
+                    continue;
+                }
+                const BaseCheck check = check_base(*layer, candidate);
+                if (check == BaseCheck::Accepted) {
+                    taken = candidate;
+                    break;
+                }
+                too_long = too_long || check == BaseCheck::TooLong;
+            }
+            if (taken != nullptr) {
+                set_base(*layer, taken);
+            } else if (too_long) {
+                report_overlong(log, *layer);
+            }
+        }
+        const std::vector<PLayer*> children = layer->layer_children();
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+}
+
+}  // namespace
+
+bool PLayer::refuses_base(const PLayer* candidate) const {
+    return check_base(*this, candidate) != BaseCheck::Accepted;
+}
+
+void PLayer::resolve_bases() {
+    CappedLog log(max_link_lines);
+    std::vector<PLayer*> layers;
+    resolve_subtree(*this, log, layers, [](PLayer& layer, PLayer* base) { layer.set_base(base); });
+    // A chain declared from its far end grows below layer objects that each
+    // found a short chain: measure the chains once, from their far ends, and cut
+    // where one passes the limit.
+    std::unordered_map<const PLayer*, std::size_t> lengths;
+    std::vector<PLayer*> chain;
+    for (PLayer* layer : layers) {
+        chain.clear();
+        std::size_t above = 0;
+        CycleGuard<PLayer> guard;
+        for (PLayer* at = layer; at != nullptr; at = at->base()) {
+            if (auto known = lengths.find(at); known != lengths.end()) {
+                above = known->second + 1;
+                break;
+            }
+            if (guard.revisits(at)) {
+                break;
+            }
+            chain.push_back(at);
+        }
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            PLayer* at = *it;
+            std::size_t length = at->base() == nullptr ? 0 : above;
+            if (length > max_base_chain) {
+                report_overlong(log, *at);
+                at->set_base(nullptr);
+                length = 0;
+            }
+            lengths[at] = length;
+            above = length + 1;
+        }
+    }
+    report_left_out(log);
 }
 
 void PLayer::apply_inheritance() {
-    if (visiting_ || inheritance_applied_) {
-        return;
-    }
-    visiting_ = true;
-    if (base() != nullptr && base()->visiting_) {
-        // A ring through the bases: cut it here.
-        set_base(nullptr);
-    }
-    if (base() != nullptr && !base()->inheritance_applied_) {
-        base()->apply_inheritance();
-    }
-    for (PLayer* layer : layer_children()) {
-        layer->apply_inheritance();
-    }
-    if (PLayer* from = base()) {
-        merge_from(*from);
-    }
-    visiting_ = false;
-    inheritance_applied_ = true;
+    ObjectBudget budget(max_objects_per_directory);
+    InheritanceLimits limits(budget, "");
+    apply_inheritance(limits);
 }
 
-void PLayer::merge_from(PLayer& from) {
+void PLayer::apply_inheritance(InheritanceLimits& limits) {
+    // Bases first, then children, then the own merge: kept on an explicit stack,
+    // as a chain of bases whose children have bases of their own would nest as
+    // deep as the tree is large.
+    struct Visit {
+        PLayer* layer;
+        bool base_entered = false;
+        bool children_taken = false;
+        std::vector<PLayer*> children;
+        std::size_t next = 0;
+    };
+    std::vector<Visit> stack;
+    auto enter = [&stack](PLayer* layer) {
+        if (layer->visiting_ || layer->inheritance_applied_) {
+            return;
+        }
+        layer->visiting_ = true;
+        if (layer->base() != nullptr && layer->base()->visiting_) {
+            // A ring through the bases: cut it here.
+            layer->set_base(nullptr);
+        }
+        stack.push_back(Visit{layer, false, false, {}, 0});
+    };
+    enter(this);
+    while (!stack.empty()) {
+        Visit& visit = stack.back();
+        PLayer* layer = visit.layer;
+        if (!visit.base_entered) {
+            visit.base_entered = true;
+            if (layer->base() != nullptr && !layer->base()->inheritance_applied_) {
+                enter(layer->base());
+                continue;
+            }
+        }
+        if (!visit.children_taken) {
+            visit.children_taken = true;
+            visit.children = layer->layer_children();
+        }
+        if (visit.next < visit.children.size()) {
+            enter(visit.children[visit.next++]);
+            continue;
+        }
+        if (PLayer* from = layer->base()) {
+            layer->merge_from(*from, limits);
+        }
+        layer->visiting_ = false;
+        layer->inheritance_applied_ = true;
+        stack.pop_back();
+    }
+}
+
+void PLayer::merge_from(PLayer& from, InheritanceLimits& limits) {
     // What this layer object holds before the merge decides what it lacks.
     std::map<std::string, PAttribute*> own_attributes;
     for (PAttribute* attribute : find_children<PAttribute>(false)) {
@@ -64,7 +211,9 @@ void PLayer::merge_from(PLayer& from) {
     for (PAttribute* inherited : from.find_children<PAttribute>(false)) {
         auto own = own_attributes.find(inherited->name());
         if (own == own_attributes.end()) {
-            inherited->copy_into(this);
+            if (limits.admits(*inherited, *this)) {
+                inherited->copy_into(this);
+            }
             continue;
         }
         PAttribute* derived = own->second;
@@ -78,7 +227,8 @@ void PLayer::merge_from(PLayer& from) {
         }
         const auto derived_variants = derived->attribute_map(true);
         for (const auto& entry : inherited->attribute_map(true)) {
-            if (derived_variants.count(entry.first) == 0) {
+            if (derived_variants.count(entry.first) == 0 &&
+                limits.admits(*entry.second, *derived)) {
                 entry.second->copy_into(derived);
             }
         }
@@ -90,9 +240,9 @@ void PLayer::merge_from(PLayer& from) {
         inherited_names.insert(inherited->name());
         auto own = own_layers.find(inherited->name());
         if (own != own_layers.end()) {
-            own->second->merge_from(*inherited);
+            own->second->merge_from(*inherited, limits);
             order.push_back(own->second);
-        } else {
+        } else if (limits.admits(*inherited, *this)) {
             order.push_back(inherited->copy_into(this));
         }
     }
@@ -104,7 +254,7 @@ void PLayer::merge_from(PLayer& from) {
     reorder_children(order);
 
     // Nested layer objects get their base's counterpart as base, unless that
-    // would close a ring of bases.
+    // would close a ring of bases or make a chain too long.
     if (base() == nullptr && !refuses_base(&from)) {
         set_base(&from);
     }

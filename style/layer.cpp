@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "style/attribute.hpp"
-#include "style/cycle_guard.hpp"
 
 namespace Plexil {
 
@@ -65,23 +64,6 @@ void PLayer::set_base_reference(std::string reference) {
 void PLayer::set_base(PLayer* base) {
     impl_->base = base;
     note_structure_change();
-}
-
-bool PLayer::refuses_base(const PLayer* candidate) const {
-    CycleGuard<PLayer> guard;
-    for (const PLayer* base = candidate; base != nullptr; base = base->base()) {
-        // A chain that runs in a ring of its own is no base to take either.
-        if (guard.revisits(base)) {
-            return true;
-        }
-        for (const PObject* self_or_up = this; self_or_up != nullptr;
-             self_or_up = self_or_up->parent()) {
-            if (self_or_up == base) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 PAttribute* PLayer::attribute(std::string_view name) const {

@@ -9,6 +9,8 @@
 
 namespace Plexil {
 
+class InheritanceLimits;
+class ObjectBudget;
 class PAttribute;
 
 // A layer object of the style tree: attributes, child layer objects and an
@@ -40,11 +42,15 @@ public:
 
     // Finds the base of every layer object of this subtree that has a reference
     // but no base yet; a reference leading back to the layer object or one of
-    // its ancestors is refused. Nothing is written to the console.
+    // its ancestors is refused silently. A base that would make a chain longer
+    // than the base-chain limit is refused with an "overlong base" console line.
     void resolve_bases();
     // Merges every base into its derived layer objects, depth first, base before
-    // derived, each layer object at most once.
+    // derived, each layer object at most once. The copies take from `budget`
+    // and keep to the nesting limit; what `limits` refuses is left out. Without
+    // arguments, a budget of one style directory is used.
     void apply_inheritance();
+    void apply_inheritance(InheritanceLimits& limits);
     // Resolves every attribute link of this subtree.
     void resolve_links();
 
@@ -61,10 +67,11 @@ public:
 
 private:
     // Merges base layer object `from` into this one (the derived side).
-    void merge_from(PLayer& from);
+    void merge_from(PLayer& from, InheritanceLimits& limits);
     void set_base(PLayer* base);
-    // Whether `candidate`'s base chain reaches this layer object or an ancestor:
-    // taking it as base would close a ring.
+    // Whether `candidate`'s base chain reaches this layer object or an ancestor
+    // (taking it as base would close a ring), or already holds as many layer
+    // objects as a chain may.
     bool refuses_base(const PLayer* candidate) const;
 
     std::unique_ptr<Impl> impl_;

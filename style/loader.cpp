@@ -3,6 +3,7 @@
 #include "style/engine.hpp"
 #include "style/evaluator.hpp"
 #include "style/expansion_budget.hpp"
+#include "style/inheritance_limits.hpp"
 #include "style/layer.hpp"
 #include "style/lexer.hpp"
 #include "style/log.hpp"
@@ -24,10 +25,18 @@ void report_failed_file(const std::string& path, const std::vector<Diagnostic>& 
     }
 }
 
-void report_oversized_file(const std::string& path) {
+void report_oversized_file(const std::string& path, std::uint64_t limit, const char* unit) {
     log_message("engine: " + path + ": Failed to load file.");
     log_message("engine: " + path + ": Its declarations expand to more than " +
-                std::to_string(max_objects_per_file) + " objects.");
+                std::to_string(limit) + " " + unit + ".");
+}
+
+// The file loaded, but the evaluator left parts of it out.
+void report_evaluation(const std::string& path, const std::vector<Diagnostic>& diagnostics) {
+    for (const auto& diagnostic : diagnostics) {
+        log_message("engine: " + path + ":" + std::to_string(diagnostic.line) + ": " +
+                    diagnostic.message);
+    }
 }
 
 }  // namespace
@@ -47,27 +56,40 @@ void load_style_dir(PLayer& root, const std::filesystem::path& directory,
         }
     }
 
-    Evaluator evaluator(target);
+    ObjectBudget budget(max_objects_per_directory);
+    Evaluator evaluator(target, &budget);
     for (const auto& file : files) {
         Lexer lexer(file.content);
         Parser parser(lexer.tokenize());
         const LayerDecl decl = parser.parse_file();
+        const std::string path = path_to_utf8(file.path);
         if (!lexer.diagnostics().empty() || !parser.diagnostics().empty()) {
-            report_failed_file(path_to_utf8(file.path), lexer.diagnostics(), parser.diagnostics());
-        } else if (bounded_object_count(decl, max_objects_per_file) > max_objects_per_file) {
-            report_oversized_file(path_to_utf8(file.path));
+            report_failed_file(path, lexer.diagnostics(), parser.diagnostics());
+        } else if (largest_expansion(decl, max_objects_per_file) > max_objects_per_file) {
+            report_oversized_file(path, max_objects_per_file, "objects");
+        } else if (bounded_object_count(decl, max_expanded_declarations) >
+                   max_expanded_declarations) {
+            report_oversized_file(path, max_expanded_declarations, "declarations");
         } else {
             evaluator.evaluate(decl);
+            report_evaluation(path, evaluator.diagnostics());
         }
     }
 
-    apply_directory_inheritance(*target);
+    apply_directory_inheritance(*target, budget, path_to_utf8(directory));
 }
 
 void apply_directory_inheritance(PLayer& target) {
+    ObjectBudget budget(max_objects_per_directory);
+    apply_directory_inheritance(target, budget, "");
+}
+
+void apply_directory_inheritance(PLayer& target, ObjectBudget& budget,
+                                 const std::string& directory) {
     target.resolve_bases();
+    InheritanceLimits limits(budget, directory);
     for (PLayer* child : target.layer_children()) {
-        child->apply_inheritance();
+        child->apply_inheritance(limits);
     }
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "style/log.hpp"
+
+namespace Plexil {
+
+// Writes the first `limit` lines of a kind through log_message and only counts
+// the rest, so that a hostile style tree cannot flood the console. The lines are
+// made only when written: building the texts alone could cost more than the work
+// they report.
+class CappedLog {
+public:
+    explicit CappedLog(std::size_t limit) : limit_(limit) {}
+
+    template <class MakeLine>
+    void write(MakeLine make_line) {
+        if (written_ < limit_) {
+            ++written_;
+            log_message(make_line());
+        } else {
+            ++left_out_;
+        }
+    }
+
+    std::size_t left_out() const { return left_out_; }
+
+private:
+    std::size_t limit_;
+    std::size_t written_ = 0;
+    std::size_t left_out_ = 0;
+};
+
+}  // namespace Plexil
