@@ -100,7 +100,19 @@ void notify_change(PAttribute& origin, Change change) {
     }
 }
 
+bool tearing_down_whole_tree = false;
+
 }  // namespace
+
+WholeTreeTeardown::WholeTreeTeardown() : outer_(!tearing_down_whole_tree) {
+    tearing_down_whole_tree = true;
+}
+
+WholeTreeTeardown::~WholeTreeTeardown() {
+    if (outer_) {
+        tearing_down_whole_tree = false;
+    }
+}
 
 std::size_t& notified_mark(const PAttribute& attribute) {
     return attribute.data_->notified_in_walk;
@@ -204,8 +216,10 @@ void PAttribute::unlink(bool notify_value) {
         return;
     }
     if (PAttribute* target = data_->link->target) {
-        AttrValue kept = target->resolved_value();
-        data_->value = std::move(kept);
+        if (!tearing_down_whole_tree) {
+            AttrValue kept = target->resolved_value();
+            data_->value = std::move(kept);
+        }
         remove_dependent(*target->data_, *data_);
         data_->link->target = nullptr;
     }

@@ -15,6 +15,8 @@ namespace Plexil {
 // A style attribute: a value or a link to another attribute, with its state
 // variants as child attributes (each named by its states, sorted and joined with
 // ':', for example "Narrow:Selected").
+class CappedLog;
+
 class PAttribute : public PObject {
 public:
     explicit PAttribute(std::string name);
@@ -74,6 +76,8 @@ public:
     // "cyclic" console line) when that would close a ring, or reports it as
     // "unresolved"; then resolves the state variants.
     void resolve_link();
+    // The same, writing its console lines through `log`.
+    void resolve_link(CappedLog& log);
     // The attribute that a link text names, seen from this attribute, or null.
     PAttribute* find_link_target(const std::string& text) const;
     // Attaches to `target` (null detaches), keeping both dependents lists right.
@@ -94,6 +98,20 @@ private:
     friend std::size_t& notified_mark(const PAttribute& attribute);
 
     std::unique_ptr<Data> data_;
+};
+
+// While one lives, attributes that go away leave their dependents' values alone
+// instead of handing each its resolved value: the whole tree goes, and copying
+// values down every chain would cost the chain's length per link.
+class WholeTreeTeardown {
+public:
+    WholeTreeTeardown();
+    ~WholeTreeTeardown();
+    WholeTreeTeardown(const WholeTreeTeardown&) = delete;
+    WholeTreeTeardown& operator=(const WholeTreeTeardown&) = delete;
+
+private:
+    bool outer_;
 };
 
 }  // namespace Plexil

@@ -1,5 +1,6 @@
 #include "style/engine.hpp"
 
+#include "style/attribute.hpp"
 #include "style/layer.hpp"
 
 namespace Plexil {
@@ -12,6 +13,7 @@ Engine::Engine() : impl_(std::make_unique<Impl>()) {}
 
 // The root goes first, with the whole tree below it, then the private part.
 Engine::~Engine() {
+    const WholeTreeTeardown teardown;
     impl_->root.reset();
 }
 

@@ -1,16 +1,38 @@
+#include <unordered_map>
+
 #include "style/attribute.hpp"
 #include "style/attribute_private.hpp"
+#include "style/capped_log.hpp"
 #include "style/cycle_guard.hpp"
 #include "style/layer.hpp"
 #include "style/log.hpp"
+#include "style/style_limits.hpp"
 
 namespace Plexil {
 
 namespace {
 
-void log_link(const char* word, const std::string& text, const PAttribute& attribute) {
-    log_message(std::string("engine: ") + word + " link `" + text + "` on attribute `" +
-                attribute.path() + "`.");
+void log_link(CappedLog& log, const char* word, const std::string& text,
+              const PAttribute& attribute) {
+    log.write([&] {
+        return std::string("engine: ") + word + " link `" + text + "` on attribute `" +
+               attribute.path() + "`.";
+    });
+}
+
+void report_left_out(const CappedLog& log) {
+    if (log.left_out() != 0) {
+        log_message("engine: " + std::to_string(log.left_out()) + " more link problems not shown.");
+    }
+}
+
+void collect_attributes(const PObject& object, std::vector<PAttribute*>& attributes) {
+    for (const auto& child : object.children()) {
+        if (auto* attribute = dynamic_cast<PAttribute*>(child.get())) {
+            attributes.push_back(attribute);
+        }
+        collect_attributes(*child, attributes);
+    }
 }
 
 }  // namespace
@@ -63,48 +85,105 @@ void PAttribute::set_link_target(PAttribute* target) {
 }
 
 void PAttribute::resolve_link() {
+    CappedLog log(max_link_lines);
+    resolve_link(log);
+    report_left_out(log);
+}
+
+void PAttribute::resolve_link(CappedLog& log) {
     if (data_->link) {
         const std::string text = data_->link->text;
         if (PAttribute* candidate = find_link_target(text)) {
             // The walk can only come back here through an attribute linked to
             // this one: without dependents only a self-link closes a ring. That
-            // keeps resolving a long chain, link after link, linear.
+            // keeps resolving a long chain, link after link, linear; and the walk
+            // ends after one chain's length, which is all a chain may have.
             bool cyclic = candidate == this;
+            bool overlong = false;
             if (!cyclic && !data_->dependents.empty()) {
-                CycleGuard<PAttribute> guard;
+                std::size_t steps = 0;
                 for (const PAttribute* at = candidate; at != nullptr; at = at->link_target()) {
                     if (at == this) {
                         cyclic = true;
                         break;
                     }
-                    if (guard.revisits(at)) {
+                    if (++steps > max_link_chain) {
+                        overlong = true;
                         break;
                     }
                 }
             }
             data_->link->cyclic = cyclic;
-            set_link_target(cyclic ? nullptr : candidate);
-            if (cyclic) {
-                log_link("cyclic", text, *this);
+            set_link_target(cyclic || overlong ? nullptr : candidate);
+            if (cyclic || overlong) {
+                log_link(log, cyclic ? "cyclic" : "overlong", text, *this);
             }
         } else {
             data_->link->cyclic = false;
-            log_link("unresolved", text, *this);
+            log_link(log, "unresolved", text, *this);
         }
     }
     for (const auto& entry : attribute_map(false)) {
-        entry.second->resolve_link();
+        entry.second->resolve_link(log);
     }
     data_->value_changed.notify();
 }
 
+namespace {
+
+// Chains resolved from both ends at once grow longer than either walk saw:
+// measure every chain once from its far end and cut where it passes the limit,
+// so that every read follows at most one chain's length of links.
+void cut_overlong_chains(const std::vector<PAttribute*>& attributes, CappedLog& log) {
+    std::unordered_map<const PAttribute*, std::size_t> lengths;
+    std::vector<PAttribute*> chain;
+    for (PAttribute* attribute : attributes) {
+        chain.clear();
+        std::size_t above = 0;
+        CycleGuard<PAttribute> guard;
+        for (PAttribute* at = attribute; at != nullptr; at = at->link_target()) {
+            if (auto known = lengths.find(at); known != lengths.end()) {
+                above = known->second + 1;
+                break;
+            }
+            if (guard.revisits(at)) {
+                break;
+            }
+            chain.push_back(at);
+        }
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            PAttribute* at = *it;
+            std::size_t length = at->link_target() == nullptr ? 0 : above;
+            if (length > max_link_chain) {
+                log_link(log, "overlong", *at->link(), *at);
+                at->set_link_target(nullptr);
+                at->value_changed().notify();
+                length = 0;
+            }
+            lengths[at] = length;
+            above = length + 1;
+        }
+    }
+}
+
+void resolve_layer_links(PLayer& layer, CappedLog& log) {
+    for (PAttribute* attribute : layer.find_children<PAttribute>(false)) {
+        attribute->resolve_link(log);
+    }
+    for (PLayer* child : layer.layer_children()) {
+        resolve_layer_links(*child, log);
+    }
+}
+
+}  // namespace
+
 void PLayer::resolve_links() {
-    for (PAttribute* attribute : find_children<PAttribute>(false)) {
-        attribute->resolve_link();
-    }
-    for (PLayer* layer : layer_children()) {
-        layer->resolve_links();
-    }
+    CappedLog log(max_link_lines);
+    resolve_layer_links(*this, log);
+    std::vector<PAttribute*> attributes;
+    collect_attributes(*this, attributes);
+    cut_overlong_chains(attributes, log);
+    report_left_out(log);
 }
 
 }  // namespace Plexil
