@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/ordered_json_reader.hpp"
 #include "numbers/number_text.hpp"
 
 namespace Zintra {
@@ -87,11 +88,11 @@ ThemeRecord theme_from_json(const std::string& name, const Json& body) {
 
 bool parse_theme_json(const std::string& text, ThemeRecord& record) {
     try {
-        const Json document = Json::parse(text, nullptr, false);
+        Json document;
         // Only an object whose first member holds an object is a theme; other
         // JSON files that happen to sit in a theme folder (package manifests,
         // arrays, plain values) are not.
-        if (document.is_discarded() || !document.is_object() || document.empty()) {
+        if (!read_ordered_json(text, document) || !document.is_object() || document.empty()) {
             return false;
         }
         const auto first = document.begin();

@@ -291,22 +291,29 @@ void Evaluator::assign_state_value(const StateDecl& state, PAttribute& attribute
 }
 
 std::vector<std::string> expand_words(const Segment& segment) {
+    // Each text grows in place: the last alternative of a word takes the text
+    // itself, only the others copy it, so a long run of plain words stays linear.
     std::vector<std::string> texts{std::string()};
     for (const auto& word : segment.words) {
+        if (word.empty()) {
+            texts.clear();
+            break;
+        }
         std::vector<std::string> next;
         next.reserve(texts.size() * word.size());
-        for (const auto& text : texts) {
-            for (const auto& alternative : word) {
-                if (alternative.empty()) {
-                    next.push_back(text);
-                } else if (text.empty()) {
-                    next.push_back(alternative);
-                } else {
-                    next.push_back(text + " " + alternative);
+        for (auto& text : texts) {
+            for (std::size_t i = 0; i < word.size(); ++i) {
+                std::string extended = i + 1 < word.size() ? text : std::move(text);
+                if (!word[i].empty()) {
+                    if (!extended.empty()) {
+                        extended += ' ';
+                    }
+                    extended += word[i];
                 }
+                next.push_back(std::move(extended));
             }
         }
-        texts = std::move(next);
+        texts.swap(next);
     }
     std::erase_if(texts, [](const std::string& text) { return text.empty(); });
     return texts;
@@ -318,14 +325,14 @@ std::vector<std::vector<std::string>> expand_traversal(const std::vector<Segment
         const auto texts = expand_words(segment);
         std::vector<std::vector<std::string>> next;
         next.reserve(lists.size() * texts.size());
-        for (const auto& list : lists) {
-            for (const auto& text : texts) {
-                auto extended = list;
-                extended.push_back(text);
+        for (auto& list : lists) {
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                auto extended = i + 1 < texts.size() ? list : std::move(list);
+                extended.push_back(texts[i]);
                 next.push_back(std::move(extended));
             }
         }
-        lists = std::move(next);
+        lists.swap(next);
     }
     return lists;
 }
