@@ -18,6 +18,10 @@ namespace {
 // frames slow, and real icons stay far below it.
 constexpr std::size_t kMaxCssTrackEntries = std::size_t{1} << 16;
 
+// The style text of one document, all its style elements together. Scanning keeps a few words
+// per byte; real icons carry a few kilobytes, and a document beyond this reads as not animated.
+constexpr std::size_t kMaxStyleText = std::size_t{1} << 20;
+
 class TrackBudget {
 public:
     bool take(std::size_t entries) {
@@ -171,21 +175,31 @@ void parse_css_animations(SvgAnimation& animation) {
     if (trim(style).empty()) {
         return;
     }
+    if (style.size() > kMaxStyleText) {
+        animation.tracks.clear();
+        return;
+    }
 
     KeyframesLibrary library(style);
     const std::string rules = cut_keyframes_blocks(style);
     const ElementIndex index(animation.elements);
     TrackBudget budget;
     for (const CssRule& rule : find_css_rules(rules)) {
-        const std::vector<int> targets = index.select(rule.selector);
+        // Only a rule that can make a track selects its elements.
+        const CssDeclarations declarations = parse_css_declarations(rule.body);
+        const AnimationSettings settings = animation_settings(declarations, library);
+        const std::optional<Affine> m = static_transform(declarations);
+        const bool keyed = !settings.name.empty() && library.contains(settings.name);
+        if (!m && !keyed) {
+            continue;
+        }
+        const std::vector<int>& targets = index.select(rule.selector);
         if (targets.empty()) {
             continue;
         }
-        const CssDeclarations declarations = parse_css_declarations(rule.body);
-        const AnimationSettings settings = animation_settings(declarations, library);
         const std::vector<PathPoint> path = motion_path(declarations);
 
-        if (const std::optional<Affine> m = static_transform(declarations)) {
+        if (m) {
             append_for_targets(animation, 2, targets, budget, [&m] {
                 AnimationTrack track;
                 track.kind = TrackKind::Matrix;
@@ -196,7 +210,7 @@ void parse_css_animations(SvgAnimation& animation) {
                 return track;
             });
         }
-        if (settings.name.empty() || !library.contains(settings.name)) {
+        if (!keyed) {
             continue;
         }
         if (!path.empty()) {

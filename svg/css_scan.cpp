@@ -70,6 +70,8 @@ public:
     }
 
     std::size_t at() const { return at_; }
+    // Whether the bytes fed since the last '@' may still become a head.
+    bool tracking() const { return phase_ != Phase::None; }
     std::size_t name_start() const { return name_start_; }
     std::size_t name_end() const { return name_end_; }
 
@@ -166,34 +168,53 @@ std::vector<std::size_t> matching_braces(std::string_view text) {
 }
 
 std::string cut_keyframes_blocks(std::string_view text) {
-    // The kept text grows byte by byte with the matcher state after each byte. A cut drops the
-    // block from the kept text and restores the state from before its '@', which is where a
-    // search from the start would stand; the bytes after the block are still the source's, so
-    // the brace matches of the source hold for them.
-    const std::vector<std::size_t> closes = matching_braces(text);
+    // The kept text grows byte by byte. A cut drops the block from the kept text and restores the
+    // matcher state from before its '@', which is where a search from the start would stand; the
+    // bytes after the block are still the source's, so the brace matches of the source hold for
+    // them. A state is kept only before each '@' of the kept text, where a head can start.
     std::string kept;
     kept.reserve(text.size());
-    std::vector<HeadMatcher> states;
-    states.reserve(text.size() + 1);
+    struct Checkpoint {
+        std::size_t at;  // offset of the '@' in the kept text
+        HeadMatcher before;
+    };
+    std::vector<Checkpoint> checkpoints;
     HeadMatcher matcher;
-    states.push_back(matcher);
     std::size_t i = 0;
     while (i < text.size()) {
+        if (text[i] == '@') {
+            // A state that follows no '@' can never lead a cut back before this one.
+            if (!matcher.tracking()) {
+                checkpoints.clear();
+            }
+            checkpoints.push_back({kept.size(), matcher});
+        }
         kept.push_back(text[i]);
-        const bool head = matcher.feed(text[i], kept.size() - 1);
-        if (!head) {
-            states.push_back(matcher);
+        if (!matcher.feed(text[i], kept.size() - 1)) {
             ++i;
             continue;
         }
-        const std::size_t close = closes[i];
-        if (close == npos) {
+        // The block's '}' by counting forward: the scan ends where the cut resumes, so every byte
+        // is counted at most once.
+        std::size_t depth = 1;
+        std::size_t close = i + 1;
+        for (; close < text.size(); ++close) {
+            if (text[close] == '{') {
+                ++depth;
+            } else if (text[close] == '}' && --depth == 0) {
+                break;
+            }
+        }
+        if (close == text.size()) {
             kept.append(text.substr(i + 1));
             break;
         }
         kept.resize(matcher.at());
-        states.resize(kept.size() + 1);
-        matcher = states.back();
+        while (checkpoints.back().at != matcher.at()) {
+            checkpoints.pop_back();
+        }
+        matcher = checkpoints.back().before;
+        checkpoints.pop_back();
         i = close + 1;
     }
     return kept;

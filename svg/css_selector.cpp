@@ -20,15 +20,21 @@ ElementIndex::ElementIndex(const std::vector<SvgElement>& elements) {
     }
 }
 
-std::vector<int> ElementIndex::find(const Lists& lists, std::string_view key) {
+namespace {
+
+const std::vector<int> no_elements;
+
+}  // namespace
+
+const std::vector<int>& ElementIndex::find(const Lists& lists, std::string_view key) {
     const auto it = lists.find(std::string(key));
-    return it == lists.end() ? std::vector<int>() : it->second;
+    return it == lists.end() ? no_elements : it->second;
 }
 
-std::vector<int> ElementIndex::select(std::string_view selector) const {
+const std::vector<int>& ElementIndex::select(std::string_view selector) const {
     const std::string trimmed = trim(selector);
     if (trimmed.empty() || trimmed.find_first_of(" >,:") != std::string::npos) {
-        return {};
+        return no_elements;
     }
     const std::string_view rest = std::string_view(trimmed).substr(1);
     if (trimmed[0] == '#') {

@@ -19,11 +19,13 @@ public:
     // class (".b") or one tag name ("rect") selects. A selector with a blank, '>', ',' or ':'
     // (combinators, lists, pseudo-classes) selects nothing, and so do compound ones (rect.b)
     // and the universal selector, which name no element.
-    std::vector<int> select(std::string_view selector) const;
+    // The list lives as long as the index: a style text of many rules over many elements
+    // would otherwise copy a whole list per rule.
+    const std::vector<int>& select(std::string_view selector) const;
 
 private:
     using Lists = std::unordered_map<std::string, std::vector<int>>;
-    static std::vector<int> find(const Lists& lists, std::string_view key);
+    static const std::vector<int>& find(const Lists& lists, std::string_view key);
 
     Lists ids_;  // an element without an id is listed under the empty id
     Lists classes_;
