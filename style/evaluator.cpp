@@ -70,7 +70,7 @@ void Evaluator::evaluate(const LayerDecl& file) {
     too_deep_ = false;
     out_of_budget_ = false;
     if (budget_->exhausted()) {
-        diagnostics_.push_back({1, budget_message(*budget_, "skipping the file")});
+        diagnostics_.push_back({0, budget_message(*budget_, "skipping the file")});
         return;
     }
     evaluate_body(file, Place{*target_, layer_depth_of(*target_)});

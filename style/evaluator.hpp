@@ -35,7 +35,8 @@ public:
     // Evaluates one file that parsed without diagnostics.
     void evaluate(const LayerDecl& file);
 
-    // What the last `evaluate` left out, at most one entry per kind of problem.
+    // What the last `evaluate` left out, at most one entry per kind of problem; line 0
+    // when it left out the whole file.
     const std::vector<Diagnostic>& diagnostics() const { return diagnostics_; }
 
 private:

@@ -31,11 +31,12 @@ void report_oversized_file(const std::string& path, std::uint64_t limit, const c
                 std::to_string(limit) + " " + unit + ".");
 }
 
-// The file loaded, but the evaluator left parts of it out.
+// The file loaded, but the evaluator left parts of it out (line 0: the whole file).
 void report_evaluation(const std::string& path, const std::vector<Diagnostic>& diagnostics) {
     for (const auto& diagnostic : diagnostics) {
-        log_message("engine: " + path + ":" + std::to_string(diagnostic.line) + ": " +
-                    diagnostic.message);
+        const std::string line =
+            diagnostic.line == 0 ? std::string() : ":" + std::to_string(diagnostic.line);
+        log_message("engine: " + path + line + ": " + diagnostic.message);
     }
 }
 
