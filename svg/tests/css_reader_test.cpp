@@ -263,5 +263,22 @@ TEST(CssAnimations, CuttingRulesAndCommentsAsTheTextSays) {
     EXPECT_TRUE(blank.tracks.empty());
 }
 
+TEST(CssAnimations, AStyleTextBeyondTheCapReadsAsNotAnimated) {
+    const std::string animating = "@keyframes f{from{opacity:0}to{opacity:1}} #a{animation:f 1s}\n";
+    // Empty rules cost nothing up to the cap; one byte more and the document has no tracks.
+    const std::size_t cap = std::size_t{1} << 20;
+    std::string filler;
+    while (filler.size() + animating.size() + 1 + 4 <= cap) {
+        filler += "b{} ";
+    }
+    const std::string at_cap =
+        animating + filler + std::string(cap - 1 - animating.size() - filler.size(), ' ');
+    const SvgAnimation kept = read_css(at_cap);
+    EXPECT_EQ(kept.tracks.size(), 1u);
+    const SvgAnimation over = read_css(at_cap + " ");
+    EXPECT_TRUE(over.tracks.empty());
+    EXPECT_EQ(over.removed, std::vector<int>{1});
+}
+
 }  // namespace
 }  // namespace Zintra
