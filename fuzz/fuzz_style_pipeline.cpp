@@ -19,7 +19,9 @@
 #include "style/layer.hpp"
 #include "style/lexer.hpp"
 #include "style/log.hpp"
+#include "style/object_budget.hpp"
 #include "style/parser.hpp"
+#include "style/style_limits.hpp"
 
 namespace {
 
@@ -34,8 +36,8 @@ void require(bool condition, const char* what) {
 
 void quiet(const std::string&) {}
 
-// The loader refuses files above its own bound; the fuzzer keeps to a smaller
-// one so that every run stays quick.
+// The loader's checks and object budget, with a smaller bound so that every run
+// stays quick; reaching it is part of what is fuzzed.
 constexpr std::uint64_t max_work = 20000;
 
 class Random {
@@ -70,12 +72,15 @@ void check_tree(const std::vector<PLayer*>& layers, const std::vector<PAttribute
         for (const PLayer* up = layer; up != nullptr; up = up->base()) {
             require(seen.insert(up).second, "base chains are acyclic");
         }
+        require(seen.size() <= max_base_chain + 1, "base chains keep to the limit");
+        require(layer_depth_of(*layer) <= max_nesting_depth, "layers keep to the nesting limit");
     }
     for (PAttribute* attribute : attributes) {
         std::unordered_set<const PAttribute*> seen;
         for (const PAttribute* up = attribute; up != nullptr; up = up->link_target()) {
             require(seen.insert(up).second, "link chains are acyclic");
         }
+        require(seen.size() <= max_link_chain + 1, "link chains keep to the limit");
         if (PAttribute* target = attribute->link_target()) {
             std::size_t count = 0;
             for (const PAttribute* dependent : target->dependents()) {
@@ -100,17 +105,19 @@ void load(PLayer& root, const std::string& layer_name,
             target = root.add_child(std::make_unique<PLayer>(layer_name));
         }
     }
-    Evaluator evaluator(target);
+    ObjectBudget budget(max_work);
+    Evaluator evaluator(target, &budget);
     for (std::string_view source : sources) {
         Lexer lexer(source);
         Parser parser(lexer.tokenize());
         const LayerDecl decl = parser.parse_file();
         if (lexer.diagnostics().empty() && parser.diagnostics().empty() &&
-            bounded_object_count(decl, max_work) <= max_work) {
+            largest_expansion(decl, max_work) <= max_work &&
+            bounded_object_count(decl, 4 * max_work) <= 4 * max_work) {
             evaluator.evaluate(decl);
         }
     }
-    apply_directory_inheritance(*target);
+    apply_directory_inheritance(*target, budget, "fuzz");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ for fuzzer in "$binary_dir"/fuzz_*; do
     seeds="$root/fuzz/corpus/${name#fuzz_}"
     work=$(mktemp -d)
     echo "== $name: ${seconds}s over $seeds"
-    "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+    "$fuzzer" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
         -artifact_prefix="$work/" "$work" "$seeds"
     rm -rf "$work"
 done

@@ -34,9 +34,14 @@ void report_oversized_file(const std::string& path, std::uint64_t limit, const c
 // The file loaded, but the evaluator left parts of it out (line 0: the whole file).
 void report_evaluation(const std::string& path, const std::vector<Diagnostic>& diagnostics) {
     for (const auto& diagnostic : diagnostics) {
-        const std::string line =
-            diagnostic.line == 0 ? std::string() : ":" + std::to_string(diagnostic.line);
-        log_message("engine: " + path + line + ": " + diagnostic.message);
+        std::string text = "engine: " + path;
+        if (diagnostic.line != 0) {
+            text += ':';
+            text += std::to_string(diagnostic.line);
+        }
+        text += ": ";
+        text += diagnostic.message;
+        log_message(text);
     }
 }
 
