@@ -105,13 +105,15 @@ void EmptyBaseChain(benchmark::State& state) {
     load_and_render(state, text);
 }
 
-// Ai: A(i-1): one chain of n links, read by every render pass and torn down.
+// Ai: A(i+1): one chain of n links declared from its near end, read by every render pass
+// and torn down.
 void LinkChain(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    std::string text = "App:\n    Text:\n        A0: 1\n";
-    for (int i = 1; i <= n; ++i) {
-        append(text, "        A", n_text(i), ": A", n_text(i - 1), "\n");
+    std::string text = "App:\n    Text:\n";
+    for (int i = 0; i < n; ++i) {
+        append(text, "        A", n_text(i), ": A", n_text(i + 1), "\n");
     }
+    append(text, "        A", n_text(n), ": 1\n");
     load_and_render(state, text);
 }
 

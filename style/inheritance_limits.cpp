@@ -40,7 +40,8 @@ SubtreeSize InheritanceLimits::size_of(const PObject& source) {
     // Refused copies create nothing, so a run of them sees the same tree and
     // measures each source once.
     if (sizes_serial_ != PObject::structure_serial()) {
-        sizes_.clear();
+        // A fresh map: clearing would keep, and sweep, every bucket a long run once needed.
+        sizes_ = {};
         sizes_serial_ = PObject::structure_serial();
     }
     auto [entry, added] = sizes_.try_emplace(&source);

@@ -12,7 +12,10 @@
 
 #include "style/attribute.hpp"
 #include "style/engine.hpp"
+#include "style/expansion_budget.hpp"
 #include "style/layer.hpp"
+#include "style/lexer.hpp"
+#include "style/parser.hpp"
 #include "style/style_limits.hpp"
 #include "style/tests/tree_support.hpp"
 
@@ -124,6 +127,38 @@ TEST_F(HostileStyleTest, RepeatedDeclarationsCostNothing) {
     ASSERT_NE(engine.find_layer("A"), nullptr);
     EXPECT_NE(engine.find_layer("A")->attribute("X"), nullptr);
     EXPECT_THAT(logged(), IsEmpty());
+}
+
+TEST_F(HostileStyleTest, ManyLargeExpansionsAreRefusedBeforeEvaluation) {
+    // Each line expands to 100,000 declarations, within the bound of one; all of
+    // them together would be evaluated tens of millions of times.
+    const std::string ten = "(a, b, c, d, e, f, g, h, i, j)";
+    const std::string line = ten + " " + ten + " " + ten + " " + ten + " " + ten + " X: 1\n";
+    std::string text;
+    for (int i = 0; i < 41; ++i) {
+        text += line;
+    }
+    write("many.pxs", text);
+    load();
+    EXPECT_TRUE(engine.root()->children().empty());
+    EXPECT_THAT(logged(), ElementsAre("engine: " + at("many.pxs") + ": Failed to load file.",
+                                      "engine: " + at("many.pxs") +
+                                          ": Its declarations expand to more than 4000000 "
+                                          "declarations."));
+}
+
+TEST(LargestExpansion, MultipliesThroughDefinitionsAndTakesTheLargest) {
+    const auto largest = [](const std::string& source) {
+        Lexer lexer(source);
+        Parser parser(lexer.tokenize());
+        return largest_expansion(parser.parse_file(), 1000);
+    };
+    EXPECT_EQ(largest(""), 0u);
+    EXPECT_EQ(largest("A:\n    X: 1\n    Y: 1\n    Z: 1\n"), 1u);
+    EXPECT_EQ(largest("(A, B) L:\n    (x, y, z) V: 1 @Hover: 2\n"), 2u * 3 * 2);
+    EXPECT_EQ(largest("@Hover:\n    (a, b) Fill: 1\n"), 4u);
+    EXPECT_EQ(largest("(a,b)(c,d)(e,f)(g,h)(i,j) L:\n    (k,l)(m,n)(o,p)(q,r)(s,t)(u,v) X: 1\n"),
+              1001u);
 }
 
 TEST_F(HostileStyleTest, EvaluationStopsAtTheDirectoryBudget) {
