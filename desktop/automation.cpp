@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
-#include <optional>
 #include <tuple>
 
 #include "desktop/env_values.hpp"

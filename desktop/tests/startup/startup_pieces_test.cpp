@@ -96,7 +96,13 @@ TEST(DesktopApp, DefaultsAndPlatformKey) {
     EXPECT_EQ(config.window_title, "Zintra");
     EXPECT_EQ(config.update_check_hours, 24);
     EXPECT_EQ(config.default_theme, "Dark (plindorllc)");
-    EXPECT_TRUE(config.logo.empty() && config.source_root.empty() && !config.build);
+    for (const std::string* empty :
+         {&config.logo, &config.app_id, &config.version, &config.update_manifest_url,
+          &config.update_platform_key, &config.source_root}) {
+        EXPECT_EQ(*empty, "");
+    }
+    EXPECT_TRUE(config.style_dirs.empty() && config.icon_dirs.empty() && config.media_dirs.empty());
+    EXPECT_FALSE(config.build) << "empty: run_desktop runs the demo";
     EXPECT_EQ(default_platform_key(), "windows-x86_64");
 }
 
