@@ -155,51 +155,83 @@ int background_lightness(const QString& shot) {
     return QImage(shot).pixelColor(500, 6).lightness();
 }
 
+struct StartupThemeCase {
+    const char* saved;
+    const char* requested;  // ZINTRA_THEME; null leaves it unset
+    bool light;
+    const char* why;
+};
+
 TEST(ProgramStartup, TheSavedThemeStartsUnlessZintraThemeIsSetEvenEmpty) {
-    for (const bool override_with_empty : {false, true}) {
+    const StartupThemeCase cases[] = {
+        {"Light (plindorllc)", nullptr, true, "the saved theme"},
+        {"Light (plindorllc)", "", false, "set but empty: the first theme by key, Dark"},
+        {"Dark (plindorllc)", "Light (plindorllc)", true, "the requested theme"},
+    };
+    for (const StartupThemeCase& c : cases) {
         ProgramRunner runner;
-        runner.saved_settings()->setValue("themes/active_theme", "Light (plindorllc)");
-        if (override_with_empty) {
-            runner.set("ZINTRA_THEME", "");
+        runner.saved_settings()->setValue("themes/active_theme", c.saved);
+        if (c.requested != nullptr) {
+            runner.set("ZINTRA_THEME", c.requested);
         }
         runner.set("ZINTRA_SHOT", runner.path("shot.png"));
         runner.set("ZINTRA_SHOT_DELAY", "1");
         const ProgramResult result = runner.run();
-        ASSERT_TRUE(result.finished);
+        ASSERT_TRUE(result.finished) << c.why;
         EXPECT_EQ(result.exit_code, 0) << result.standard_error.toStdString();
         const int lightness = background_lightness(runner.path("shot.png"));
-        if (override_with_empty) {
-            EXPECT_LT(lightness, 100) << "the first theme by key, Dark, is active";
+        if (c.light) {
+            EXPECT_GT(lightness, 200) << c.why;
         } else {
-            EXPECT_GT(lightness, 200) << "the saved Light theme is active";
+            EXPECT_LT(lightness, 100) << c.why;
         }
-        EXPECT_EQ(runner.saved_settings()->value("themes/active_theme").toString(),
-                  "Light (plindorllc)")
-            << "start-up never saves its theme";
+        EXPECT_EQ(runner.saved_settings()->value("themes/active_theme").toString().toStdString(),
+                  c.saved)
+            << c.why << ": start-up never saves its theme";
     }
 }
 
-TEST(ProgramStartup, ASavedThemeFromAUserThemeDirectoryIsActiveAndNotRewritten) {
-    ProgramRunner runner;
-    ASSERT_TRUE(QDir().mkpath(runner.path("my themes/red")));
-    ASSERT_TRUE(testing::write_test_file(runner.path("my themes/red/Ember.JSON"), R"({"Ember": {
+struct UserThemeCase {
+    const char* saved;
+    const char* requested;  // ZINTRA_THEME; null leaves it unset
+    const char* why;
+};
+
+// The start-up theme, saved or requested, lives in a user theme directory: it
+// exists only once that directory is loaded, and selecting it then is no
+// user's choice, so the saved theme stays as it was.
+TEST(ProgramStartup, AThemeFromAUserThemeDirectoryIsActiveAndNotSaved) {
+    const UserThemeCase cases[] = {
+        {"Ember (tester)", nullptr, "saved"},
+        {"Dark (plindorllc)", "Ember (tester)", "requested"},
+    };
+    for (const UserThemeCase& c : cases) {
+        ProgramRunner runner;
+        ASSERT_TRUE(QDir().mkpath(runner.path("my themes/red")));
+        ASSERT_TRUE(testing::write_test_file(runner.path("my themes/red/Ember.JSON"), R"({"Ember": {
         "_meta": {"publisher": "tester", "uuid": "0d9a7c55-1111-4222-8333-944445555666", "type": "dark"},
         "Foreground": "#ffffff", "Primary": "#aa0000", "Secondary": "#990000", "Tertiary": "#880000",
         "Gradient": ["0:#cc0000", "1:#cc0000"]}})"));
-    {
-        const auto saved = runner.saved_settings();
-        saved->setValue("themes/active_theme", "Ember (tester)");
-        saved->setValue("themes/directories", QStringList{runner.path("my themes")});
+        {
+            const auto saved = runner.saved_settings();
+            saved->setValue("themes/active_theme", c.saved);
+            saved->setValue("themes/directories", QStringList{runner.path("my themes")});
+        }
+        if (c.requested != nullptr) {
+            runner.set("ZINTRA_THEME", c.requested);
+        }
+        runner.set("ZINTRA_SHOT", runner.path("shot.png"));
+        runner.set("ZINTRA_SHOT_DELAY", "1");
+        const ProgramResult result = runner.run();
+        ASSERT_TRUE(result.finished) << c.why;
+        EXPECT_EQ(result.exit_code, 0) << result.standard_error.toStdString();
+        const QColor background = QImage(runner.path("shot.png")).pixelColor(500, 6);
+        EXPECT_GT(background.red(), 150) << c.why << ' ' << background.name().toStdString();
+        EXPECT_LT(background.green(), 60) << c.why << ' ' << background.name().toStdString();
+        EXPECT_EQ(runner.saved_settings()->value("themes/active_theme").toString().toStdString(),
+                  c.saved)
+            << c.why;
     }
-    runner.set("ZINTRA_SHOT", runner.path("shot.png"));
-    runner.set("ZINTRA_SHOT_DELAY", "1");
-    const ProgramResult result = runner.run();
-    ASSERT_TRUE(result.finished);
-    EXPECT_EQ(result.exit_code, 0) << result.standard_error.toStdString();
-    const QColor background = QImage(runner.path("shot.png")).pixelColor(500, 6);
-    EXPECT_GT(background.red(), 150) << background.name().toStdString();
-    EXPECT_LT(background.green(), 60) << background.name().toStdString();
-    EXPECT_EQ(runner.saved_settings()->value("themes/active_theme").toString(), "Ember (tester)");
 }
 
 }  // namespace
