@@ -234,5 +234,34 @@ TEST(ProgramStartup, AThemeFromAUserThemeDirectoryIsActiveAndNotSaved) {
     }
 }
 
+// The theme directories dialog of a run that opens it, with or without one
+// saved theme directory.
+QImage theme_directories_dialog(bool with_saved_directory) {
+    ProgramRunner runner;
+    if (with_saved_directory) {
+        EXPECT_TRUE(QDir().mkpath(runner.path("my themes")));
+        runner.saved_settings()->setValue("themes/directories",
+                                          QStringList{runner.path("my themes")});
+    }
+    // No manifest, so no update check adds a dialog of its own.
+    runner.set("ZINTRA_UPDATE_URL", "");
+    runner.set("ZINTRA_SHOT", runner.path("first.png"));
+    runner.set("ZINTRA_SHOT2", runner.path("final.png"));
+    runner.set("ZINTRA_SHOT_DELAY", "1");
+    runner.set("ZINTRA_CLICK", "Settings Tab,Appearance Tab,Manage Theme Directories Button");
+    const ProgramResult result = runner.run();
+    EXPECT_EQ(result.exit_code, 0) << result.standard_error.toStdString();
+    return QImage(runner.path("final.win0.png"));
+}
+
+TEST(ProgramStartup, SavedThemeDirectoriesArePublishedAfterTheApplicationIsWired) {
+    const QImage empty = theme_directories_dialog(false);
+    const QImage listed = theme_directories_dialog(true);
+    ASSERT_FALSE(empty.isNull());
+    ASSERT_FALSE(listed.isNull());
+    EXPECT_NE(listed, empty) << "the demo's dialog lists the saved directory, which it can "
+                                "only when the list comes after its listener is bound";
+}
+
 }  // namespace
 }  // namespace Zintra
