@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 #include "desktop/env_values.hpp"
@@ -185,10 +186,14 @@ QString other_window_shot_path(const QString& final_shot, int n) {
     return QStringLiteral("%1.win%2.png").arg(base).arg(n);
 }
 
-AutomationRun read_automation_run(QWidget* main_window) {
+std::optional<AutomationRun> read_automation_run(QWidget* main_window) {
+    const std::optional<std::string> first_shot = env_text("ZINTRA_SHOT");
+    if (!first_shot) {
+        return std::nullopt;
+    }
     AutomationRun run;
     run.main_window = main_window;
-    run.first_shot = QString::fromStdString(env_text("ZINTRA_SHOT").value_or(""));
+    run.first_shot = QString::fromStdString(*first_shot);
     run.final_shot = QString::fromStdString(env_text("ZINTRA_SHOT2").value_or(""));
     run.actions = split_actions(env_text("ZINTRA_CLICK").value_or("Toggle"));
     run.shot_delay_ms = automation_delay(env_int("ZINTRA_SHOT_DELAY", default_shot_delay_ms),

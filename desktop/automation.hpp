@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,10 @@ QWidget* resolve_widget_path(const std::vector<QString>& segments, QWidget* main
 // without the extension of its file name, then ".win<n>.png".
 QString other_window_shot_path(const QString& final_shot, int n);
 
-// Reads the automation variables for the main window.
-AutomationRun read_automation_run(QWidget* main_window);
+// Reads the automation variables for the main window; nothing when
+// ZINTRA_SHOT is not set (set but empty still runs, saving its first shot
+// nowhere).
+std::optional<AutomationRun> read_automation_run(QWidget* main_window);
 
 // Starts the first timer of the run; nothing happens before the event loop runs.
 void arm_automation(const AutomationRun& run);

@@ -124,8 +124,8 @@ int run_desktop(int argc, char** argv, const DesktopAppConfig& config) {
 
     QWidget* main_window = show_main_window(app, resolved);
     start_warmup_thread();
-    if (qEnvironmentVariableIsSet("ZINTRA_SHOT")) {
-        arm_automation(read_automation_run(main_window));
+    if (const std::optional<AutomationRun> run = read_automation_run(main_window)) {
+        arm_automation(*run);
     }
     return QApplication::exec();
 }

@@ -86,7 +86,10 @@ TEST(AutomationRun, ReadsItsVariablesWithDefaults) {
                              "ZINTRA_CLICK_DELAY", "ZINTRA_SHOT2_DELAY"}) {
         qunsetenv(name);
     }
-    AutomationRun run = read_automation_run(nullptr);
+    EXPECT_FALSE(read_automation_run(nullptr).has_value()) << "without ZINTRA_SHOT, no run";
+    qputenv("ZINTRA_SHOT", "");
+    AutomationRun run = read_automation_run(nullptr).value();
+    EXPECT_TRUE(run.first_shot.isEmpty()) << "set but empty still runs";
     EXPECT_EQ(run.actions, std::vector<std::string>{"Toggle"});
     EXPECT_EQ(run.shot_delay_ms, 200);
     EXPECT_EQ(run.click_delay_ms, 1);
@@ -98,13 +101,13 @@ TEST(AutomationRun, ReadsItsVariablesWithDefaults) {
     qputenv("ZINTRA_CLICK_DELAY", "soon");
     qputenv("ZINTRA_SHOT2_DELAY", "-5");
     qputenv("ZINTRA_SHOT_DELAY", "99999999999");
-    run = read_automation_run(nullptr);
+    run = read_automation_run(nullptr).value();
     EXPECT_EQ(run.final_shot, "out.d/final");
     EXPECT_TRUE(run.actions.empty()) << "an empty list has no actions";
     EXPECT_EQ(run.click_delay_ms, 1);
     EXPECT_EQ(run.final_delay_ms, 100);
     EXPECT_EQ(run.shot_delay_ms, INT_MAX);
-    for (const char* name : {"ZINTRA_SHOT2", "ZINTRA_CLICK", "ZINTRA_SHOT_DELAY",
+    for (const char* name : {"ZINTRA_SHOT", "ZINTRA_SHOT2", "ZINTRA_CLICK", "ZINTRA_SHOT_DELAY",
                              "ZINTRA_CLICK_DELAY", "ZINTRA_SHOT2_DELAY"}) {
         qunsetenv(name);
     }
