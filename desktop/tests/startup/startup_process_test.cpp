@@ -135,8 +135,9 @@ TEST(ProgramStartup, SavedStoreKeysReplaceDerivedOnesAndStartUpWritesNothingBack
     }
     runner.set("ZINTRA_UPDATE_URL", server.url("/from-environment.json"));
     runner.set("ZINTRA_SHOT", runner.path("shot.png"));
-    // Past the demo's start-up update check.
-    runner.set("ZINTRA_SHOT_DELAY", "4500");
+    // Well past the demo's start-up update check at 3000 ms, so that a loaded machine still
+    // sends its request before the shot ends the program.
+    runner.set("ZINTRA_SHOT_DELAY", "6000");
     const ProgramResult result = runner.run();
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exit_code, 0) << result.standard_error.toStdString();
