@@ -1,9 +1,11 @@
-// Lexing and parsing a megabyte of style source, next to parsing a megabyte of
-// JSON with nlohmann::json, so the two rates can be compared in one run.
+// Lexing and parsing a megabyte of style source, next to nlohmann::json parsing the same cards
+// as compact and as indented JSON and a megabyte of indented JSON, so that the rates per card
+// and per byte can be compared in one run. Every figure includes freeing what was built.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "style/lexer.hpp"
 #include "style/parser.hpp"
@@ -12,59 +14,83 @@ namespace {
 
 constexpr std::size_t target_size = 1 << 20;
 
-// Cards of the kind a widget library defines: bases, references, colours,
-// group-sets, inline and block state values, nested layers.
-std::string style_source() {
-    std::string source;
-    for (int i = 0; source.size() < target_size; ++i) {
-        const std::string n = std::to_string(i);
-        source += "// Card " + n + " of the gallery.\n";
-        source += "Card-" + n + " << Zintra/Card:\n";
-        source += "    Fill: #1e1e2a @Hover: Theme/Primary @Pressed: #ff3d7eff\n";
-        source += "    Text Color: Theme/Foreground\n";
-        source += "    Corner Radii.\n";
-        source += "        (Top, Bottom) (Left, Right): 8\n";
-        source += "    Padding: 12.5\n";
-        source += "    Title << Text:\n";
-        source += "        Text: \"Card number " + n + " \\\"quoted\\\"\"\n";
-        source += "        Font.Size: 14\n";
-        source += "        Visible: true\n";
-        source += "    @Narrow & Selected:\n";
-        source += "        Fill: #333\n";
-        source += "        Opacity: 0.75\n";
-    }
+// One card of the kind a widget library defines: a base, references, colours, a group-set,
+// inline and block state values, a nested layer.
+std::string style_card(int i) {
+    const std::string n = std::to_string(i);
+    std::string card;
+    card += "// Card " + n + " of the gallery.\n";
+    card += "Card-" + n + " << Zintra/Card:\n";
+    card += "    Fill: #1e1e2a @Hover: Theme/Primary @Pressed: #ff3d7eff\n";
+    card += "    Text Color: Theme/Foreground\n";
+    card += "    Corner Radii.\n";
+    card += "        (Top, Bottom) (Left, Right): 8\n";
+    card += "    Padding: 12.5\n";
+    card += "    Title << Text:\n";
+    card += "        Text: \"Card number " + n + " \\\"quoted\\\"\"\n";
+    card += "        Font.Size: 14\n";
+    card += "        Visible: true\n";
+    card += "    @Narrow & Selected:\n";
+    card += "        Fill: #333\n";
+    card += "        Opacity: 0.75\n";
+    return card;
+}
+
+// The same card as a JSON document.
+nlohmann::json json_card(int i) {
+    const std::string n = std::to_string(i);
+    return {{"name", "Card " + n},
+            {"base", "Zintra/Card"},
+            {"fill", {{"value", "#1e1e2a"}, {"Hover", "Theme/Primary"}, {"Pressed", "#ff3d7eff"}}},
+            {"text_color", "Theme/Foreground"},
+            {"corner_radii",
+             {{"top_left", 8}, {"top_right", 8}, {"bottom_left", 8}, {"bottom_right", 8}}},
+            {"padding", 12.5},
+            {"title",
+             {{"base", "Text"},
+              {"text", "Card number " + n + " \"quoted\""},
+              {"font", {{"size", 14}}},
+              {"visible", true}}},
+            {"states", {{"Narrow:Selected", {{"fill", "#333"}, {"opacity", 0.75}}}}}};
+}
+
+// A megabyte of style source and the number of cards it holds.
+const std::pair<std::string, int>& style_source() {
+    static const std::pair<std::string, int> source = [] {
+        std::string text;
+        int cards = 0;
+        while (text.size() < target_size) {
+            text += style_card(cards++);
+        }
+        return std::pair{text, cards};
+    }();
     return source;
 }
 
-// The same cards as JSON documents, indented like the style source.
-std::string json_source() {
-    nlohmann::json cards = nlohmann::json::array();
-    std::string text;
-    for (int i = 0; text.size() < target_size; ++i) {
-        const std::string n = std::to_string(i);
-        cards.push_back(
-            {{"name", "Card " + n},
-             {"base", "Zintra/Card"},
-             {"fill", {{"value", "#1e1e2a"}, {"Hover", "Theme/Primary"}, {"Pressed", "#ff3d7eff"}}},
-             {"text_color", "Theme/Foreground"},
-             {"corner_radii",
-              {{"top_left", 8}, {"top_right", 8}, {"bottom_left", 8}, {"bottom_right", 8}}},
-             {"padding", 12.5},
-             {"title",
-              {{"base", "Text"},
-               {"text", "Card number " + n + " \"quoted\""},
-               {"font", {{"size", 14}}},
-               {"visible", true}}},
-             {"states", {{"Narrow:Selected", {{"fill", "#333"}, {"opacity", 0.75}}}}}});
-        if (i % 64 == 0) {
-            text = nlohmann::json{{"cards", cards}}.dump(4);
-        }
+// `cards` cards as one JSON document, compact (indent < 0) or indented.
+std::string json_source(int cards, int indent) {
+    nlohmann::json list = nlohmann::json::array();
+    for (int i = 0; i < cards; ++i) {
+        list.push_back(json_card(i));
     }
-    return nlohmann::json{{"cards", cards}}.dump(4);
+    return nlohmann::json{{"cards", list}}.dump(indent);
 }
 
+// As many indented cards as fill a megabyte: the same bytes, fewer cards, as whitespace takes
+// more than half of them.
+std::string indented_megabyte() {
+    const std::size_t card_size = json_card(0).dump(4).size();
+    int cards = static_cast<int>(target_size / card_size);
+    std::string text = json_source(cards, 4);
+    while (text.size() < target_size) {
+        text = json_source(++cards, 4);
+    }
+    return text;
+}
+
+// Lexing, parsing and freeing the syntax tree and the tokens.
 void BM_StyleLexAndParse(benchmark::State& state) {
-    const std::string source = style_source();
+    const std::string& source = style_source().first;
     for (auto _ : state) {
         Plexil::Lexer lexer(source);
         Plexil::Parser parser(lexer.tokenize());
@@ -76,18 +102,37 @@ void BM_StyleLexAndParse(benchmark::State& state) {
         benchmark::DoNotOptimize(tree);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size()));
+    state.counters["cards"] = style_source().second;
 }
 BENCHMARK(BM_StyleLexAndParse)->Unit(benchmark::kMillisecond);
 
-void BM_JsonParse(benchmark::State& state) {
-    const std::string source = json_source();
+// Parsing and freeing a JSON document.
+void json_parse(benchmark::State& state, const std::string& source) {
     for (auto _ : state) {
         nlohmann::json document = nlohmann::json::parse(source);
         benchmark::DoNotOptimize(document);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size()));
+    state.counters["bytes"] = static_cast<double>(source.size());
 }
-BENCHMARK(BM_JsonParse)->Unit(benchmark::kMillisecond);
+
+// The cards of the style megabyte, written as compact JSON.
+void BM_JsonSameCardsCompact(benchmark::State& state) {
+    json_parse(state, json_source(style_source().second, -1));
+}
+BENCHMARK(BM_JsonSameCardsCompact)->Unit(benchmark::kMillisecond);
+
+// The cards of the style megabyte, written as indented JSON.
+void BM_JsonSameCardsIndented(benchmark::State& state) {
+    json_parse(state, json_source(style_source().second, 4));
+}
+BENCHMARK(BM_JsonSameCardsIndented)->Unit(benchmark::kMillisecond);
+
+// A megabyte of indented JSON, for the rate per byte.
+void BM_JsonIndentedMegabyte(benchmark::State& state) {
+    json_parse(state, indented_megabyte());
+}
+BENCHMARK(BM_JsonIndentedMegabyte)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

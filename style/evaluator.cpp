@@ -291,6 +291,10 @@ void Evaluator::assign_state_value(const StateDecl& state, PAttribute& attribute
 }
 
 std::vector<std::string> expand_words(const Segment& segment) {
+    if (segment.words.empty()) {
+        return segment.plain.empty() ? std::vector<std::string>{}
+                                     : std::vector<std::string>{segment.plain};
+    }
     // Each text grows in place: the last alternative of a word takes the text
     // itself, only the others copy it, so a long run of plain words stays linear.
     std::vector<std::string> texts{std::string()};

@@ -20,7 +20,7 @@ public:
     }
 
     std::uint64_t segment(const Segment& segment) const {
-        if (segment.words.empty()) {
+        if (segment.empty()) {
             return 0;
         }
         std::uint64_t names = 1;

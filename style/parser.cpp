@@ -107,31 +107,6 @@ void Parser::skip_block() {
     }
 }
 
-std::size_t Parser::count_segment_words() const {
-    // The list always ends with end of file, which stops every loop here.
-    std::size_t count = 0;
-    std::size_t at = pos_;
-    while (true) {
-        const TokenKind kind = tokens_[at].kind;
-        if (kind == TokenKind::Identifier) {
-            ++count;
-            ++at;
-        } else if (kind == TokenKind::LeftParen) {
-            ++count;
-            ++at;
-            while (tokens_[at].kind == TokenKind::Identifier ||
-                   tokens_[at].kind == TokenKind::Comma) {
-                ++at;
-            }
-            if (tokens_[at].kind == TokenKind::RightParen) {
-                ++at;
-            }
-        } else {
-            return count;
-        }
-    }
-}
-
 std::size_t Parser::count_state_names() const {
     std::size_t count = 1;
     for (std::size_t at = pos_;
@@ -154,43 +129,56 @@ std::size_t Parser::count_inline_states() const {
 Segment Parser::parse_segment() {
     Segment segment;
     segment.line = peek().line;
-    // Most segments are a few plain words; sizing the list once saves its regrowth.
-    segment.words.reserve(count_segment_words());
+    // Plain words go straight into one text; the first expansion turns the
+    // segment into its list of words.
+    while (peek_is(TokenKind::Identifier)) {
+        if (!segment.plain.empty()) {
+            segment.plain.push_back(' ');
+        }
+        segment.plain += advance().text;
+    }
+    if (!peek_is(TokenKind::LeftParen)) {
+        return segment;
+    }
+    std::vector<std::vector<std::string>> words = segment.word_list();
     while (true) {
         if (peek_is(TokenKind::LeftParen)) {
-            std::vector<std::string> alternatives;
-            std::unordered_set<std::string> seen;
-            do {
-                advance();
-                std::string alternative = parse_alternative();
-                bool duplicate = false;
-                if (alternatives.size() < linear_duplicate_scan_limit) {
-                    for (const std::string& existing : alternatives) {
-                        duplicate = duplicate || existing == alternative;
-                    }
-                } else {
-                    if (seen.empty()) {
-                        seen.insert(alternatives.begin(), alternatives.end());
-                    }
-                    duplicate = !seen.insert(alternative).second;
-                }
-                if (duplicate) {
-                    add_error(peek().line,
-                              "Found duplicate expansion alternative `" + alternative + "`.");
-                } else {
-                    alternatives.push_back(std::move(alternative));
-                }
-            } while (peek_is(TokenKind::Comma));
-            if (!accept(TokenKind::RightParen)) {
-                add_unexpected("expected `)` to close the expansion.");
-            }
-            segment.words.push_back(std::move(alternatives));
+            words.push_back(parse_expansion());
         } else if (peek_is(TokenKind::Identifier)) {
-            segment.words.push_back({advance().text});
+            words.push_back({advance().text});
         } else {
-            return segment;
+            return Segment::from_words(std::move(words), segment.line);
         }
     }
+}
+
+std::vector<std::string> Parser::parse_expansion() {
+    std::vector<std::string> alternatives;
+    std::unordered_set<std::string> seen;
+    do {
+        advance();
+        std::string alternative = parse_alternative();
+        bool duplicate = false;
+        if (alternatives.size() < linear_duplicate_scan_limit) {
+            for (const std::string& existing : alternatives) {
+                duplicate = duplicate || existing == alternative;
+            }
+        } else {
+            if (seen.empty()) {
+                seen.insert(alternatives.begin(), alternatives.end());
+            }
+            duplicate = !seen.insert(alternative).second;
+        }
+        if (duplicate) {
+            add_error(peek().line, "Found duplicate expansion alternative `" + alternative + "`.");
+        } else {
+            alternatives.push_back(std::move(alternative));
+        }
+    } while (peek_is(TokenKind::Comma));
+    if (!accept(TokenKind::RightParen)) {
+        add_unexpected("expected `)` to close the expansion.");
+    }
+    return alternatives;
 }
 
 std::string Parser::parse_alternative() {
@@ -212,7 +200,7 @@ DeclPath Parser::parse_decl_path() {
     std::vector<std::uint64_t> empty_traversal_lines;
     Segment last = parse_segment();
     while (accept(TokenKind::Slash)) {
-        if (last.words.empty()) {
+        if (last.empty()) {
             empty_traversal_lines.push_back(last.line);
         } else {
             path.traversal.push_back(std::move(last));
@@ -228,7 +216,7 @@ DeclPath Parser::parse_decl_path() {
                 parse_segment();
             }
         }
-        if (path.group.words.empty()) {
+        if (path.group.empty()) {
             add_error(path.group.line, "Expected a name in group.");
         }
     } else {
@@ -241,9 +229,12 @@ DeclPath Parser::parse_decl_path() {
 }
 
 std::string Parser::reference_segment_text(const Segment& segment) {
-    if (segment.words.empty()) {
+    if (segment.empty()) {
         add_error(segment.line, "Expected a name in reference.");
         return {};
+    }
+    if (segment.words.empty()) {
+        return segment.plain;
     }
     std::string text;
     for (std::size_t i = 0; i < segment.words.size(); ++i) {
@@ -307,7 +298,7 @@ Reference Parser::parse_reference() {
     const DeclPath path = parse_decl_path();
     Reference reference;
     reference.traversal = traversal_texts(path.traversal);
-    if (!path.group.words.empty()) {
+    if (!path.group.empty()) {
         reference.group = reference_segment_text(path.group);
     }
     reference.name = reference_segment_text(path.name);

@@ -60,6 +60,8 @@ public:
 
     // Paths and values.
     Segment parse_segment();
+    // The alternatives of one "(...)" word, from the "(" on.
+    std::vector<std::string> parse_expansion();
     std::string parse_alternative();
     DeclPath parse_decl_path();
     Reference parse_reference();
@@ -82,7 +84,6 @@ public:
 private:
     // Look-ahead counts, used only to size lists once; the rules still decide
     // what the tokens mean.
-    std::size_t count_segment_words() const;
     std::size_t count_state_names() const;
     std::size_t count_inline_states() const;
     // Reads a reference made only of name words, "/" and at most one ".",

@@ -9,11 +9,11 @@ namespace Plexil {
 namespace {
 
 bool has_name(const DeclPath& path) {
-    return !path.name.words.empty();
+    return !path.name.empty();
 }
 
 bool has_group(const DeclPath& path) {
-    return !path.group.words.empty();
+    return !path.group.empty();
 }
 
 // The literal none, which the expression rule yields when no value could be read.

@@ -9,11 +9,23 @@
 
 namespace Plexil {
 
-// One '/'-separated piece of a declaration path. Each word is a list of
-// alternatives: one for a plain name word, one or more for an expansion.
+// One '/'-separated piece of a declaration path: name words, each a list of
+// alternatives (one for a plain name word, one or more for an expansion).
+// Nearly every segment is plain words only; those are kept as one text, the
+// words joined by single blanks, instead of a list per word, and `words` is
+// used only when some word is an expansion (then `plain` is empty). Name words
+// hold no blank and are never empty, so both forms say the same.
 struct Segment {
+    std::string plain;
     std::vector<std::vector<std::string>> words;
     std::uint64_t line = 0;
+
+    // The segment of these words, in the form above.
+    static Segment from_words(std::vector<std::vector<std::string>> words, std::uint64_t line);
+
+    bool empty() const { return plain.empty() && words.empty(); }
+    // The words, each as its list of alternatives, whichever the form.
+    std::vector<std::vector<std::string>> word_list() const;
 
     bool operator==(const Segment&) const = default;
 };

@@ -201,15 +201,15 @@ TEST(ExpandWords, BuildsTheProductOuterToInner) {
         {{}, {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(expand_words(Segment{c.words, 1}), c.expected);
+        EXPECT_EQ(expand_words(Segment::from_words(c.words, 1)), c.expected);
     }
 }
 
 TEST(ExpandDeclaration, CombinesTraversalGroupAndName) {
     DeclPath path;
-    path.traversal = {Segment{{{"A", "B"}}, 1}, Segment{{{"C"}}, 1}};
-    path.group = Segment{{{"G", "H"}}, 1};
-    path.name = Segment{{{"x"}}, 1};
+    path.traversal = {Segment::from_words({{"A", "B"}}, 1), Segment::from_words({{"C"}}, 1)};
+    path.group = Segment::from_words({{"G", "H"}}, 1);
+    path.name = Segment::from_words({{"x"}}, 1);
     std::vector<std::string> texts;
     for (const auto& expanded : expand_declaration(path)) {
         texts.push_back(join_strings(expanded.traversal, "/") + "|" + expanded.name);

@@ -15,7 +15,7 @@ using Testing::parse;
 using Testing::plain_words;
 
 Segment segment(std::vector<std::vector<std::string>> words, std::uint64_t line) {
-    return Segment{std::move(words), line};
+    return Segment::from_words(std::move(words), line);
 }
 
 DeclPath named(std::vector<std::string> words, std::uint64_t line) {
@@ -136,7 +136,7 @@ TEST(ParseFile, StateSetsAndGroupSets) {
 
     ASSERT_EQ(tree.group_sets.size(), 1u);
     const GroupSet& corners = tree.group_sets[0];
-    EXPECT_EQ(corners.path.group.words, plain_words({"Corner", "Radii"}));
+    EXPECT_EQ(corners.path.group.word_list(), plain_words({"Corner", "Radii"}));
     ASSERT_EQ(corners.attributes.size(), 2u);
     EXPECT_EQ(corners.attributes[0].path, named({"Top", "Left"}, 8));
     EXPECT_EQ(corners.attributes[1].path, named({"Top", "Right"}, 11));

@@ -80,11 +80,11 @@ TEST_P(DeclPathTable, ReadsSegments) {
     const DeclPath path = parser.parse_decl_path();
     std::vector<std::vector<std::vector<std::string>>> traversal;
     for (const Segment& segment : path.traversal) {
-        traversal.push_back(segment.words);
+        traversal.push_back(segment.word_list());
     }
     EXPECT_EQ(traversal, c.traversal);
-    EXPECT_EQ(path.group.words, c.group);
-    EXPECT_EQ(path.name.words, c.words);
+    EXPECT_EQ(path.group.word_list(), c.group);
+    EXPECT_EQ(path.name.word_list(), c.words);
     EXPECT_EQ(messages(parser.diagnostics()), c.messages);
 }
 
@@ -148,8 +148,8 @@ TEST(DeclPath, LongExpansionFindsDuplicate) {
     source += "a7)";
     Parser parser = parser_for(source);
     const DeclPath path = parser.parse_decl_path();
-    ASSERT_EQ(path.name.words.size(), 1u);
-    EXPECT_EQ(path.name.words[0].size(), 40u);
+    ASSERT_EQ(path.name.word_list().size(), 1u);
+    EXPECT_EQ(path.name.word_list()[0].size(), 40u);
     EXPECT_EQ(messages(parser.diagnostics()),
               std::vector<std::string>{"Found duplicate expansion alternative `a7`."});
 }
@@ -168,7 +168,7 @@ TEST(DeclPath, SegmentLines) {
     const DeclPath path = parser.parse_decl_path();
     EXPECT_EQ(path.traversal.at(0).line, 1u);
     EXPECT_EQ(path.name.line, 1u);
-    EXPECT_TRUE(path.name.words.empty());
+    EXPECT_TRUE(path.name.word_list().empty());
 }
 
 struct ExpressionCase {

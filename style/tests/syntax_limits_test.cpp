@@ -57,11 +57,11 @@ TEST(Limits, VeryLongLines) {
     }
     const Testing::Parsed name = parse(words + ": 1\n");
     ASSERT_EQ(name.tree.attributes.size(), 1u);
-    EXPECT_EQ(name.tree.attributes[0].path.name.words.size(), megabyte / 2);
+    EXPECT_EQ(name.tree.attributes[0].path.name.word_list().size(), megabyte / 2);
 
     const Testing::Parsed expansion = parse(alternatives + ") X: 1\n");
     ASSERT_EQ(expansion.tree.attributes.size(), 1u);
-    EXPECT_EQ(expansion.tree.attributes[0].path.name.words[0].size(), megabyte / 2 + 1);
+    EXPECT_EQ(expansion.tree.attributes[0].path.name.word_list()[0].size(), megabyte / 2 + 1);
     EXPECT_TRUE(expansion.diagnostics.empty());
 }
 
