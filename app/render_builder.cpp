@@ -236,7 +236,7 @@ void record_list_action(const RenderNode& node, const ListBinding& binding,
 
 void expand_list_items(const BuildContext& context, const PLayer* layer, const std::string& path,
                        RenderNode& node, const States& states, const std::string& list_name) {
-    const std::vector<const PLayer*> templates = non_detail_children(layer);
+    const std::vector<const PLayer*>& templates = non_detail_children(layer);
     if (templates.empty()) {
         return;
     }
@@ -292,7 +292,7 @@ void expand_list_items(const BuildContext& context, const PLayer* layer, const s
 
 void expand_theme_items(const BuildContext& context, const PLayer* layer, const std::string& path,
                         RenderNode& node, const States& states) {
-    const std::vector<const PLayer*> templates = non_detail_children(layer);
+    const std::vector<const PLayer*>& templates = non_detail_children(layer);
     if (templates.empty() || !context.themes.themes) {
         return;
     }
@@ -371,7 +371,7 @@ void build_node(const BuildContext& context, const PLayer* layer, std::string pa
     apply_data_tags(node, item_theme, context.themes, binding);
     record_list_action(node, binding, context.list_actions);
 
-    const std::vector<const PLayer*> children = non_detail_children(layer);
+    const std::vector<const PLayer*>& children = non_detail_children(layer);
     node.children.reserve(children.size());
     for (const PLayer* child : children) {
         std::string child_path = path + "/" + child->name();

@@ -7,6 +7,7 @@
 #include <map>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <variant>
 
 #include "numbers/number_text.hpp"
@@ -258,6 +259,102 @@ bool derives_from_detail(const PLayer* layer) {
     return false;
 }
 
+int find_node_kind(const PLayer* layer) {
+    for (const PLayer* current = layer; current; current = current->base()) {
+        for (const KindName& entry : kKindNames) {
+            if (current->name() == entry.name) {
+                return static_cast<int>(entry.kind);
+            }
+        }
+    }
+    return static_cast<int>(NodeKind::Box);
+}
+
+// Everything a render pass reads of one layer object's structure: which attribute objects
+// stand under the keys it reads, its border, its kind and its child nodes. Values are read
+// from those attributes on every pass; only where they are is kept.
+struct LayerFacts {
+    LayerParts parts;
+    // The slots of kPropertyKeys that hold an attribute, in key order: a fresh record already
+    // holds what an absent attribute gives, so only these are read.
+    std::vector<std::pair<std::size_t, const PAttribute*>> present;
+    FillParts border_fill;
+    const PAttribute* border_thickness = nullptr;
+    // Under kScaledKeys and the border's "Thickness", for the "Mobile" scaling.
+    std::array<const PAttribute*, std::size(kScaledKeys)> scaled{};
+    const PLayer* scaled_border = nullptr;
+    const PAttribute* scaled_border_thickness = nullptr;
+    int kind = static_cast<int>(NodeKind::Box);
+    std::vector<const PLayer*> children;
+};
+
+LayerFacts find_facts(const PLayer* layer) {
+    LayerFacts facts;
+    facts.parts = layer_parts(layer);
+    for (std::size_t i = 0; i < facts.parts.attributes.size(); ++i) {
+        if (const PAttribute* attribute = facts.parts.attributes[i]) {
+            facts.present.emplace_back(i, attribute);
+        }
+    }
+    if (const PLayer* border = facts.parts.border) {
+        facts.border_fill = layer_parts(border).fill;
+        facts.border_thickness = border->attribute("Thickness");
+    }
+    for (std::size_t i = 0; i < std::size(kScaledKeys); ++i) {
+        facts.scaled[i] = layer->attribute(kScaledKeys[i].key);
+    }
+    facts.scaled_border = border_of(layer);
+    if (facts.scaled_border) {
+        facts.scaled_border_thickness = facts.scaled_border->attribute("Thickness");
+    }
+    facts.kind = find_node_kind(layer);
+    for (const auto& child : layer->children()) {
+        auto* child_layer = dynamic_cast<const PLayer*>(child.get());
+        if (child_layer && !derives_from_detail(child_layer)) {
+            facts.children.push_back(child_layer);
+        }
+    }
+    return facts;
+}
+
+// The facts of the layer objects met so far, all found while the style trees' structure serial
+// had its current value. Any change of structure anywhere (a child added, reordered, renamed or
+// destroyed, a base changed) moves the serial and empties the cache, so no entry outlives what
+// it describes; values and links are never cached. One cache per thread, as the serial is
+// shared by all trees and every pass of a thread reads the same trees.
+class LayerFactsCache {
+public:
+    const LayerFacts& of(const PLayer* layer) {
+        const std::size_t serial = Plexil::PObject::structure_serial();
+        if (serial != serial_) {
+            facts_.clear();
+            last_layer_ = nullptr;
+            serial_ = serial;
+        }
+        // The builder asks for the same layer object several times in a row.
+        if (layer != last_layer_) {
+            auto it = facts_.find(layer);
+            if (it == facts_.end()) {
+                it = facts_.emplace(layer, find_facts(layer)).first;
+            }
+            last_layer_ = layer;
+            last_facts_ = &it->second;
+        }
+        return *last_facts_;
+    }
+
+private:
+    std::size_t serial_ = 0;
+    std::unordered_map<const PLayer*, LayerFacts> facts_;
+    const PLayer* last_layer_ = nullptr;
+    const LayerFacts* last_facts_ = nullptr;
+};
+
+const LayerFacts& facts_of(const PLayer* layer) {
+    thread_local LayerFactsCache cache;
+    return cache.of(layer);
+}
+
 }  // namespace
 
 RenderProps resolve_style(const PLayer* layer, const States& states) {
@@ -270,15 +367,15 @@ void resolve_style(const PLayer* layer, const States& states, RenderProps& p) {
     if (!layer) {
         return;
     }
-    const LayerParts parts = layer_parts(layer);
+    const LayerFacts& facts = facts_of(layer);
+    const LayerParts& parts = facts.parts;
     fill_from(parts.fill, states, p.fill, p.fill_is_gradient);
-    if (const PLayer* border = parts.border) {
-        resolve_fill(border, states, p.border_fill, p.border_is_gradient);
-        p.border_width = read_number(border->attribute("Thickness"), states);
+    if (parts.border) {
+        fill_from(facts.border_fill, states, p.border_fill, p.border_is_gradient);
+        p.border_width = read_number(facts.border_thickness, states);
     }
-    for (std::size_t i = 0; i < parts.attributes.size(); ++i) {
-        const PropertyKey& entry = kPropertyKeys[i];
-        const PAttribute* attribute = parts.attributes[i];
+    for (const auto& [index, attribute] : facts.present) {
+        const PropertyKey& entry = kPropertyKeys[index];
         std::visit(
             [&](auto field) {
                 using Field = std::remove_reference_t<decltype(p.*field)>;
@@ -304,7 +401,7 @@ void resolve_style(const PLayer* layer, const States& states, RenderProps& p) {
 void resolve_fill(const PLayer* layer, const States& states, std::string& out_fill,
                   bool& out_is_gradient) {
     if (layer) {
-        fill_from(layer_parts(layer).fill, states, out_fill, out_is_gradient);
+        fill_from(facts_of(layer).parts.fill, states, out_fill, out_is_gradient);
     }
 }
 
@@ -329,11 +426,10 @@ void apply_mobile_scaling(RenderProps& props, const PLayer* layer, const States&
                  [](const std::string& state) { return state != "Mobile"; });
 
     // A value the style gives specially for "Mobile" is taken as written.
-    auto scale_field = [&](const PLayer* owner, const char* key, double factor, double& field) {
+    auto scale_field = [&](const PAttribute* attribute, double factor, double& field) {
         if (factor == 1 || !(field > 0)) {
             return;
         }
-        const PAttribute* attribute = owner ? owner->attribute(key) : nullptr;
         if (attribute) {
             const double* full = attribute->get_number(states);
             const double* plain = attribute->get_number(reduced);
@@ -344,38 +440,24 @@ void apply_mobile_scaling(RenderProps& props, const PLayer* layer, const States&
         field *= factor;
     };
 
-    for (const ScaledKey& entry : kScaledKeys) {
+    const LayerFacts& facts = facts_of(layer);
+    for (std::size_t i = 0; i < std::size(kScaledKeys); ++i) {
+        const ScaledKey& entry = kScaledKeys[i];
         const double factor = entry.scale == ScaleClass::Font   ? font_scale
                               : entry.scale == ScaleClass::Size ? (is_icon ? icon_scale : scale)
                                                                 : scale;
-        scale_field(layer, entry.key, factor, props.*entry.field);
+        scale_field(facts.scaled[i], factor, props.*entry.field);
     }
-    scale_field(border_of(layer), "Thickness", scale, props.border_width);
+    scale_field(facts.scaled_border_thickness, scale, props.border_width);
 }
 
 int node_kind_of(const PLayer* layer) {
-    for (const PLayer* current = layer; current; current = current->base()) {
-        for (const KindName& entry : kKindNames) {
-            if (current->name() == entry.name) {
-                return static_cast<int>(entry.kind);
-            }
-        }
-    }
-    return static_cast<int>(NodeKind::Box);
+    return layer ? facts_of(layer).kind : static_cast<int>(NodeKind::Box);
 }
 
-std::vector<const PLayer*> non_detail_children(const PLayer* layer) {
-    std::vector<const PLayer*> result;
-    if (!layer) {
-        return result;
-    }
-    for (const auto& child : layer->children()) {
-        auto* child_layer = dynamic_cast<const PLayer*>(child.get());
-        if (child_layer && !derives_from_detail(child_layer)) {
-            result.push_back(child_layer);
-        }
-    }
-    return result;
+const std::vector<const PLayer*>& non_detail_children(const PLayer* layer) {
+    static const std::vector<const PLayer*> none;
+    return layer ? facts_of(layer).children : none;
 }
 
 }  // namespace Zintra

@@ -35,6 +35,7 @@ void apply_mobile_scaling(RenderProps& props, const Plexil::PLayer* layer,
 int node_kind_of(const Plexil::PLayer* layer);
 
 // The child layer objects that become child nodes: those whose base chain holds no "Detail".
-std::vector<const Plexil::PLayer*> non_detail_children(const Plexil::PLayer* layer);
+// The list stays valid until the structure of a style tree next changes.
+const std::vector<const Plexil::PLayer*>& non_detail_children(const Plexil::PLayer* layer);
 
 }  // namespace Zintra

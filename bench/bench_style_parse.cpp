@@ -79,13 +79,10 @@ std::string json_source(int cards, int indent) {
 // As many indented cards as fill a megabyte: the same bytes, fewer cards, as whitespace takes
 // more than half of them.
 std::string indented_megabyte() {
-    const std::size_t card_size = json_card(0).dump(4).size();
-    int cards = static_cast<int>(target_size / card_size);
-    std::string text = json_source(cards, 4);
-    while (text.size() < target_size) {
-        text = json_source(++cards, 4);
-    }
-    return text;
+    const std::size_t one = json_source(1, 4).size();
+    const std::size_t per_card = json_source(2, 4).size() - one;
+    const std::size_t cards = (target_size - one + per_card - 1) / per_card + 1;
+    return json_source(static_cast<int>(cards), 4);
 }
 
 // Lexing, parsing and freeing the syntax tree and the tokens.

@@ -98,6 +98,9 @@ private:
     friend std::size_t& notified_mark(const PAttribute& attribute);
 
     std::unique_ptr<Data> data_;
+    // The structure serial at which the state-variant cache was last found empty,
+    // kept beside the data so that reads of plain attributes need not reach it.
+    mutable std::size_t without_variants_at_ = static_cast<std::size_t>(-1);
 };
 
 // While one lives, attributes that go away leave their dependents' values alone

@@ -36,6 +36,14 @@ struct WatchEntry {
 };
 
 struct PAttribute::Data {
+    // What every read reaches comes first, so that it shares the first cache lines.
+    std::optional<Link> link;
+    AttrValue value;
+    // PObject::structure_serial when the cache was last found or made valid.
+    mutable std::size_t checked_serial = 0;
+    // The cache is rebuilt by reads, which are const.
+    mutable std::vector<StateVariant> variants;
+    mutable std::vector<WatchEntry> watched;
     PAttribute* owner = nullptr;
     // Detaching leaves a hole (null) instead of shifting the rest, so that taking
     // down N attributes linked to one target costs N, not N^2; the holes are
@@ -47,15 +55,8 @@ struct PAttribute::Data {
     std::size_t slot = 0;
     // The serial of the last outermost notification walk that reached this attribute.
     std::size_t notified_in_walk = 0;
-    std::optional<Link> link;
-    AttrValue value;
     Notifier value_changed;
     Notifier link_changed;
-    // The cache is rebuilt by reads, which are const.
-    mutable std::vector<StateVariant> variants;
-    mutable std::vector<WatchEntry> watched;
-    // PObject::structure_serial when the cache was last found or made valid.
-    mutable std::size_t checked_serial = 0;
 };
 
 // Appends `dependent` to `target`'s dependents, or removes it, and counts the

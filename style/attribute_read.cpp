@@ -145,10 +145,14 @@ std::map<std::string, PAttribute*> PAttribute::attribute_map(bool inherited) con
 }
 
 PAttribute* PAttribute::state_variant(const StateList& states) const {
-    auto& watched = data_->watched;
     // While no structure changed anywhere, nothing watched can have moved: a render pass
     // reads every attribute of the tree and would otherwise visit all their watched objects.
     const std::size_t serial = PObject::structure_serial();
+    // Most attributes have no variant at all; they answer without touching the cache.
+    if (without_variants_at_ == serial) {
+        return nullptr;
+    }
+    auto& watched = data_->watched;
     bool stale = watched.empty();
     if (!stale && data_->checked_serial != serial) {
         for (const WatchEntry& entry : watched) {
@@ -176,6 +180,10 @@ PAttribute* PAttribute::state_variant(const StateList& states) const {
         for (const auto& entry : attribute_map(true)) {
             variants.push_back({entry.second, split_path(entry.first, ':')});
         }
+    }
+    if (data_->variants.empty()) {
+        without_variants_at_ = serial;
+        return nullptr;
     }
     // Most state names first; among equals the first in name order, which is the
     // cache's order.

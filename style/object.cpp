@@ -29,6 +29,9 @@ struct PObject::Impl {
 PObject::PObject() : impl_(std::make_unique<Impl>()) {}
 
 PObject::~PObject() {
+    // A cache keyed by object addresses must not take a later object at the
+    // same address for this one.
+    note_structure_change();
     impl_->destroyed.notify();
     // First to last, so that what a child unlinks on its way out is still there
     // for its later siblings.
@@ -47,6 +50,7 @@ void PObject::set_name(std::string name) {
     if (impl_->parent != nullptr) {
         ++impl_->parent->impl_->index_stamp;
     }
+    note_structure_change();
 }
 
 PObject* PObject::parent() const {

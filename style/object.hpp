@@ -31,9 +31,10 @@ public:
     // Structure stamp: goes up by one with every add_child and reorder_children,
     // never with values or links. Caches compare it.
     std::size_t revision() const;
-    // Goes up whenever any object of the process gains or reorders children, or any
-    // layer object's base changes. A cache checked at one value is still valid while
-    // it holds, without visiting every object it watches.
+    // Goes up whenever any object of the process gains or reorders children, is
+    // renamed or destroyed, or any layer object's base changes. A cache checked at
+    // one value is still valid while it holds, without visiting every object it
+    // watches, and no object it names has gone.
     static std::size_t structure_serial();
 
     // Takes ownership, appends the child and returns it.

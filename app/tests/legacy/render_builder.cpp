@@ -1,0 +1,509 @@
+// The render pass as it was before the layer caches and the reused trees, kept
+// only so that the differential test can compare the two on many inputs.
+#include "app/tests/legacy/render_builder.hpp"
+
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include "app/list_entry.hpp"
+#include "app/tests/legacy/style_resolution.hpp"
+#include "app/theme_record.hpp"
+#include "numbers/number_text.hpp"
+#include "style/layer.hpp"
+
+namespace Zintra::Legacy {
+
+namespace {
+
+using Plexil::PLayer;
+using States = std::vector<std::string>;
+using TextMap = std::map<std::string, std::string>;
+
+bool is_kind(const RenderNode& node, NodeKind kind) {
+    return node.kind == static_cast<int>(kind);
+}
+
+bool starts_with(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// A flag-like field value: empty, "0" and "false" (exactly) are unset, anything
+// else is set.
+bool is_set(const std::string& value) {
+    return !value.empty() && value != "0" && value != "false";
+}
+
+// The number a bound field holds, read like strtod; empty when none can be read
+// or it is not a finite double, so that the tag leaves the style's value.
+std::optional<double> bound_number(const std::string& value) {
+    const NumberRead number = read_number(value);
+    if (number.length == 0 || number.out_of_range || !std::isfinite(number.value)) {
+        return std::nullopt;
+    }
+    return number.value;
+}
+
+// Everything of one pass that every node of the tree reads or writes the same
+// way.
+struct BuildContext {
+    const TextMap& texts;
+    const TextMap& sources;
+    const TextMap& hrefs;
+    const TextMap& data_values;
+    const std::map<std::string, double>& heights;
+    const std::map<std::string, std::set<std::string>>& node_states;
+    const std::set<std::string>& hidden_nodes;
+    TextMap& theme_list_paths;
+    const ThemeContext& themes;
+    const std::map<std::string, std::vector<ListEntry>>& lists;
+    std::map<std::string, ListAction>& list_actions;
+    double icon_scale;
+    double font_scale;
+    double scale;
+};
+
+void build_node(const BuildContext& context, const PLayer* layer, std::string path,
+                const States& inherited, const ThemeRecord* item_theme, const ListBinding& binding,
+                RenderNode& node);
+
+// Builds a child node at the end of `children`, where it stays; the children
+// are built in their place rather than moved there, a node being a large
+// record.
+RenderNode& build_child(const BuildContext& context, std::vector<RenderNode>& children,
+                        const PLayer* layer, std::string path, const States& states,
+                        const ThemeRecord* item_theme, const ListBinding& binding) {
+    RenderNode& child = children.emplace_back();
+    build_node(context, layer, std::move(path), states, item_theme, binding, child);
+    return child;
+}
+
+// As build_child, keeping the child only when it is visible; null when it was
+// dropped.
+RenderNode* build_visible_child(const BuildContext& context, std::vector<RenderNode>& children,
+                                const PLayer* layer, std::string path, const States& states,
+                                const ThemeRecord* item_theme, const ListBinding& binding) {
+    RenderNode& child =
+        build_child(context, children, layer, std::move(path), states, item_theme, binding);
+    if (!child.props.visible) {
+        children.pop_back();
+        return nullptr;
+    }
+    return &child;
+}
+
+// Appends the states of "State:" tags whose field is set; true when any was
+// appended.
+bool add_bound_states(const std::string& bind, const ListBinding& binding, States& states) {
+    if (!binding.fields) {
+        return false;
+    }
+    bool added = false;
+    for (const std::string& tag : legacy_split_trimmed(bind)) {
+        if (!starts_with(tag, "State:")) {
+            continue;
+        }
+        const std::string rest = tag.substr(6);
+        const std::size_t colon = rest.find(':');
+        if (colon == std::string::npos) {
+            continue;
+        }
+        const auto field = binding.fields->find(rest.substr(colon + 1));
+        if (field != binding.fields->end() && is_set(field->second)) {
+            states.push_back(rest.substr(0, colon));
+            added = true;
+        }
+    }
+    return added;
+}
+
+void apply_path_data(RenderNode& node, const BuildContext& context) {
+    if (auto it = context.texts.find(node.path); it != context.texts.end()) {
+        node.text = it->second;
+    }
+    if (is_kind(node, NodeKind::Markdown) && context.themes.active) {
+        node.props.code_background = context.themes.active->string_value("Secondary");
+    }
+    if (auto it = context.sources.find(node.path); it != context.sources.end()) {
+        node.props.media_source = it->second;
+    }
+    if (auto it = context.hrefs.find(node.path); it != context.hrefs.end()) {
+        node.props.href = it->second;
+    }
+    if (auto it = context.data_values.find(node.path); it != context.data_values.end()) {
+        node.props.data = it->second;
+    }
+    if (auto it = context.heights.find(node.path); it != context.heights.end()) {
+        node.props.height = it->second;
+    }
+}
+
+void apply_field_tag(RenderNode& node, const std::string* value) {
+    const bool found = value != nullptr;
+    if (is_kind(node, NodeKind::Image) || is_kind(node, NodeKind::Video)) {
+        node.props.media_source = found ? *value : std::string();
+        node.props.visible = !node.props.media_source.empty();
+    } else if (is_kind(node, NodeKind::Icon)) {
+        if (found && !value->empty()) {
+            node.props.source = *value;
+        }
+    } else if (found) {
+        node.text = *value;
+    } else {
+        node.props.visible = false;
+    }
+}
+
+// A bound number goes into its field only when the field accepts it.
+void apply_number_tag(const std::string* value, double& field, bool accept_zero) {
+    if (!value || value->empty()) {
+        return;
+    }
+    const std::optional<double> number = bound_number(*value);
+    if (number && (*number > 0 || (accept_zero && *number == 0))) {
+        field = *number;
+    }
+}
+
+void apply_data_tags(RenderNode& node, const ThemeRecord* item_theme, const ThemeContext& themes,
+                     const ListBinding& binding) {
+    for (const std::string& tag : legacy_split_trimmed(node.props.bind)) {
+        if (tag == "ActiveThemeName" || tag == "ActiveThemePublisher") {
+            if (themes.active) {
+                node.text =
+                    tag == "ActiveThemeName" ? themes.active->name : themes.active->publisher;
+            }
+            continue;
+        }
+        if (tag == "ThemeName" || tag == "ThemePublisher") {
+            if (item_theme) {
+                node.text = tag == "ThemeName" ? item_theme->name : item_theme->publisher;
+            }
+            continue;
+        }
+        const std::size_t colon = tag.find(':');
+        if (colon == std::string::npos) {
+            continue;
+        }
+        const std::string prefix = tag.substr(0, colon + 1);
+        const std::string* value = nullptr;
+        if (binding.fields) {
+            if (auto it = binding.fields->find(tag.substr(colon + 1));
+                it != binding.fields->end()) {
+                value = &it->second;
+            }
+        }
+        if (prefix == "Field:") {
+            apply_field_tag(node, value);
+            continue;
+        }
+        if (!binding.fields) {
+            continue;
+        }
+        RenderProps& p = node.props;
+        if (prefix == "Href:") {
+            if (value && !value->empty()) {
+                p.href = *value;
+            }
+        } else if (prefix == "MaxWidth:") {
+            apply_number_tag(value, p.max_width, false);
+        } else if (prefix == "Aspect:") {
+            apply_number_tag(value, p.aspect_ratio, false);
+        } else if (prefix == "Indent:") {
+            apply_number_tag(value, p.margin_left, false);
+        } else if (prefix == "Grow:") {
+            apply_number_tag(value, p.grow, true);
+        } else if (prefix == "Placeholder:") {
+            if (value && !value->empty()) {
+                p.placeholder = *value;
+            }
+        } else if (prefix == "Opacity:") {
+            p.opacity = value && is_set(*value) ? 1 : 0;
+        }
+    }
+}
+
+// "list:" followed by an action inside a list item, or by an action, ':' and
+// the list name outside one.
+void record_list_action(const RenderNode& node, const ListBinding& binding,
+                        std::map<std::string, ListAction>& list_actions) {
+    if (!is_kind(node, NodeKind::Button) || !starts_with(node.props.intent, "list:")) {
+        return;
+    }
+    const std::string rest = node.props.intent.substr(5);
+    if (!binding.list.empty()) {
+        list_actions[node.path] = ListAction{binding.list, binding.id, rest};
+        return;
+    }
+    const std::size_t colon = rest.find(':');
+    if (colon != std::string::npos) {
+        list_actions[node.path] = ListAction{rest.substr(colon + 1), "", rest.substr(0, colon)};
+    }
+}
+
+void expand_list_items(const BuildContext& context, const PLayer* layer, const std::string& path,
+                       RenderNode& node, const States& states, const std::string& list_name) {
+    const std::vector<const PLayer*> templates = legacy_non_detail_children(layer);
+    if (templates.empty()) {
+        return;
+    }
+    const PLayer* separator = templates.size() > 1 ? templates[1] : nullptr;
+    const auto list = context.lists.find(list_name);
+    if (list == context.lists.end()) {
+        return;
+    }
+
+    // Sibling names make node paths, so an id met again would give two nodes one
+    // path, which the view can neither tell apart nor remove both of: the first
+    // entry of an id wins.
+    std::vector<const ListEntry*> entries;
+    std::set<std::string_view> ids;
+    for (const ListEntry& entry : list->second) {
+        if (ids.insert(entry.id).second) {
+            entries.push_back(&entry);
+        }
+    }
+
+    node.children.reserve(separator ? 2 * entries.size() : entries.size());
+    const std::string prefix = path + "/";
+    States edge_states;  // the states of the first or the last item
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const ListEntry& entry = *entries[i];
+        const bool first = i == 0;
+        const bool last = i + 1 == entries.size();
+        if (first || last) {
+            edge_states = states;
+            if (first) {
+                edge_states.push_back("First");
+            }
+            if (last) {
+                edge_states.push_back("Last");
+            }
+        }
+        build_child(context, node.children, templates[0], prefix + entry.id,
+                    first || last ? edge_states : states, nullptr,
+                    ListBinding{&entry.fields, list_name, entry.id})
+            .name = entry.id;
+
+        if (separator && !last) {
+            std::string separator_name = entry.id + ":sep";
+            if (!ids.count(separator_name)) {
+                if (RenderNode* built =
+                        build_visible_child(context, node.children, separator,
+                                            prefix + separator_name, states, nullptr, {})) {
+                    built->name = std::move(separator_name);
+                }
+            }
+        }
+    }
+}
+
+void expand_theme_items(const BuildContext& context, const PLayer* layer, const std::string& path,
+                        RenderNode& node, const States& states) {
+    const std::vector<const PLayer*> templates = legacy_non_detail_children(layer);
+    if (templates.empty() || !context.themes.themes) {
+        return;
+    }
+    const ThemeRecord* active = context.themes.active;
+    const std::string active_key = active ? active->display_key() : std::string();
+
+    for (const auto& [key, theme] : *context.themes.themes) {
+        std::string item_path = path + "/" + key;
+        context.theme_list_paths[item_path] = key;
+        RenderNode& item = build_child(context, node.children, templates[0], std::move(item_path),
+                                       states, &theme, {});
+        item.name = key;
+
+        const std::string foreground = theme.string_value("Foreground");
+        RenderProps& p = item.props;
+        p.fill = theme.string_value("Primary");
+        p.fill_is_gradient = false;
+        if (key == active_key) {
+            p.border_fill = foreground;
+            p.border_width = 3;
+        } else {
+            p.border_fill = theme.string_value("Tertiary");
+            p.border_width = 1;
+        }
+        p.border_is_gradient = false;
+        legacy_set_text_color(item, foreground);
+    }
+}
+
+void build_node(const BuildContext& context, const PLayer* layer, std::string path_in,
+                const States& inherited, const ThemeRecord* item_theme, const ListBinding& binding,
+                RenderNode& node) {
+    node.path = std::move(path_in);
+    const std::string& path = node.path;
+    // Most nodes add no state of their own: the inherited list is copied only
+    // when one does.
+    States own;
+    const States* states = &inherited;
+    auto extend = [&](const auto& added) {
+        if (states != &own) {
+            own = inherited;
+            states = &own;
+        }
+        own.insert(own.end(), added.begin(), added.end());
+    };
+    if (auto it = context.node_states.find(path); it != context.node_states.end()) {
+        extend(it->second);
+    }
+
+    node.kind = legacy_node_kind_of(layer);
+    if (layer) {
+        node.name = layer->name();
+    }
+    legacy_resolve_style(layer, *states, node.props);
+    if (States bound; add_bound_states(node.props.bind, binding, bound)) {
+        extend(bound);
+        node.props = RenderProps();
+        legacy_resolve_style(layer, *states, node.props);
+    }
+    legacy_apply_mobile_scaling(node.props, layer, *states, is_kind(node, NodeKind::Icon),
+                                context.icon_scale, context.font_scale, context.scale);
+    node.text = node.props.text;
+    apply_path_data(node, context);
+
+    // Expansions are decided on the whole value; the node's own style children
+    // then serve only as templates.
+    const std::string& bind = node.props.bind;
+    if (bind == "ThemeList") {
+        expand_theme_items(context, layer, path, node, *states);
+        return;
+    }
+    if (starts_with(bind, "List:")) {
+        expand_list_items(context, layer, path, node, *states, bind.substr(5));
+        return;
+    }
+
+    apply_data_tags(node, item_theme, context.themes, binding);
+    record_list_action(node, binding, context.list_actions);
+
+    const std::vector<const PLayer*> children = legacy_non_detail_children(layer);
+    node.children.reserve(children.size());
+    for (const PLayer* child : children) {
+        std::string child_path = path + "/" + child->name();
+        if (context.hidden_nodes.count(child_path)) {
+            continue;
+        }
+        build_visible_child(context, node.children, child, std::move(child_path), *states,
+                            item_theme, binding);
+    }
+}
+
+}  // namespace
+
+RenderNode legacy_build_render_node(
+    const PLayer* layer, const std::string& path, const TextMap& texts, const TextMap& sources,
+    const TextMap& hrefs, const TextMap& data_values, const std::map<std::string, double>& heights,
+    const std::map<std::string, std::set<std::string>>& node_states,
+    const std::set<std::string>& hidden_nodes, States states, TextMap& theme_list_paths,
+    const ThemeRecord* item_theme, const ThemeContext& themes,
+    const std::map<std::string, std::vector<ListEntry>>& lists,
+    std::map<std::string, ListAction>& list_actions, const ListBinding& binding,
+    double mobile_icon_scale, double mobile_font_scale, double mobile_scale) {
+    const BuildContext context{texts,
+                               sources,
+                               hrefs,
+                               data_values,
+                               heights,
+                               node_states,
+                               hidden_nodes,
+                               theme_list_paths,
+                               themes,
+                               lists,
+                               list_actions,
+                               mobile_icon_scale,
+                               mobile_font_scale,
+                               mobile_scale};
+    RenderNode node;
+    build_node(context, layer, path, states, item_theme, binding, node);
+    return node;
+}
+
+void legacy_expand_list(const PLayer* layer, const std::string& path, RenderNode& node,
+                        const TextMap& texts, const TextMap& sources, const TextMap& hrefs,
+                        const TextMap& data_values, const std::map<std::string, double>& heights,
+                        const std::map<std::string, std::set<std::string>>& node_states,
+                        const std::set<std::string>& hidden_nodes, const States& states,
+                        TextMap& theme_list_paths, const ThemeContext& themes,
+                        const std::map<std::string, std::vector<ListEntry>>& lists,
+                        std::map<std::string, ListAction>& list_actions,
+                        const std::string& list_name, double mobile_icon_scale,
+                        double mobile_font_scale, double mobile_scale) {
+    const BuildContext context{texts,
+                               sources,
+                               hrefs,
+                               data_values,
+                               heights,
+                               node_states,
+                               hidden_nodes,
+                               theme_list_paths,
+                               themes,
+                               lists,
+                               list_actions,
+                               mobile_icon_scale,
+                               mobile_font_scale,
+                               mobile_scale};
+    expand_list_items(context, layer, path, node, states, list_name);
+}
+
+void legacy_expand_theme_list(const PLayer* layer, const std::string& path, RenderNode& node,
+                              const TextMap& texts, const TextMap& sources, const TextMap& hrefs,
+                              const TextMap& data_values,
+                              const std::map<std::string, double>& heights,
+                              const std::map<std::string, std::set<std::string>>& node_states,
+                              const std::set<std::string>& hidden_nodes, const States& states,
+                              TextMap& theme_list_paths, const ThemeContext& themes,
+                              const std::map<std::string, std::vector<ListEntry>>& lists,
+                              std::map<std::string, ListAction>& list_actions,
+                              double mobile_icon_scale, double mobile_font_scale,
+                              double mobile_scale) {
+    const BuildContext context{texts,
+                               sources,
+                               hrefs,
+                               data_values,
+                               heights,
+                               node_states,
+                               hidden_nodes,
+                               theme_list_paths,
+                               themes,
+                               lists,
+                               list_actions,
+                               mobile_icon_scale,
+                               mobile_font_scale,
+                               mobile_scale};
+    expand_theme_items(context, layer, path, node, states);
+}
+
+void legacy_set_text_color(RenderNode& node, const std::string& color) {
+    if (is_kind(node, NodeKind::Text) || is_kind(node, NodeKind::Icon)) {
+        node.props.text_color = color;
+    }
+    for (RenderNode& child : node.children) {
+        legacy_set_text_color(child, color);
+    }
+}
+
+std::vector<std::string> legacy_split_trimmed(const std::string& text) {
+    constexpr std::string_view kSpace = " \t\n\v\f\r";
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(';', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const std::string_view piece = std::string_view(text).substr(start, end - start);
+        const std::size_t first = piece.find_first_not_of(kSpace);
+        if (first != std::string_view::npos) {
+            const std::size_t last = piece.find_last_not_of(kSpace);
+            pieces.emplace_back(piece.substr(first, last - first + 1));
+        }
+        start = end + 1;
+    }
+    return pieces;
+}
+
+}  // namespace Zintra::Legacy

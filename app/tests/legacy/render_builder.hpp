@@ -1,0 +1,80 @@
+// The render pass as it was before the layer caches and the reused trees, kept
+// only so that the differential test can compare the two on many inputs.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/list_entry.hpp"
+#include "app/render_node.hpp"
+
+namespace Plexil {
+class PLayer;
+}
+
+namespace Zintra::Legacy {
+
+// Builds the node of one style layer object and, recursively, its subtree: kind
+// and props from the style, then the application's data by path, the "Bind"
+// tags, list and theme-list expansion. Records theme-list items and list-action
+// Buttons as it goes.
+RenderNode legacy_build_render_node(const Plexil::PLayer* layer, const std::string& path,
+                                    const std::map<std::string, std::string>& texts,
+                                    const std::map<std::string, std::string>& sources,
+                                    const std::map<std::string, std::string>& hrefs,
+                                    const std::map<std::string, std::string>& data_values,
+                                    const std::map<std::string, double>& heights,
+                                    const std::map<std::string, std::set<std::string>>& node_states,
+                                    const std::set<std::string>& hidden_nodes,
+                                    std::vector<std::string> states,
+                                    std::map<std::string, std::string>& theme_list_paths,
+                                    const ThemeRecord* item_theme, const ThemeContext& themes,
+                                    const std::map<std::string, std::vector<ListEntry>>& lists,
+                                    std::map<std::string, ListAction>& list_actions,
+                                    const ListBinding& binding, double mobile_icon_scale,
+                                    double mobile_font_scale, double mobile_scale);
+
+// Appends one item per entry of the named list to `node`, with a separator
+// between items.
+void legacy_expand_list(const Plexil::PLayer* layer, const std::string& path, RenderNode& node,
+                        const std::map<std::string, std::string>& texts,
+                        const std::map<std::string, std::string>& sources,
+                        const std::map<std::string, std::string>& hrefs,
+                        const std::map<std::string, std::string>& data_values,
+                        const std::map<std::string, double>& heights,
+                        const std::map<std::string, std::set<std::string>>& node_states,
+                        const std::set<std::string>& hidden_nodes,
+                        const std::vector<std::string>& states,
+                        std::map<std::string, std::string>& theme_list_paths,
+                        const ThemeContext& themes,
+                        const std::map<std::string, std::vector<ListEntry>>& lists,
+                        std::map<std::string, ListAction>& list_actions,
+                        const std::string& list_name, double mobile_icon_scale,
+                        double mobile_font_scale, double mobile_scale);
+
+// Appends one item per theme of the store to `node`, coloured from its theme.
+void legacy_expand_theme_list(const Plexil::PLayer* layer, const std::string& path,
+                              RenderNode& node, const std::map<std::string, std::string>& texts,
+                              const std::map<std::string, std::string>& sources,
+                              const std::map<std::string, std::string>& hrefs,
+                              const std::map<std::string, std::string>& data_values,
+                              const std::map<std::string, double>& heights,
+                              const std::map<std::string, std::set<std::string>>& node_states,
+                              const std::set<std::string>& hidden_nodes,
+                              const std::vector<std::string>& states,
+                              std::map<std::string, std::string>& theme_list_paths,
+                              const ThemeContext& themes,
+                              const std::map<std::string, std::vector<ListEntry>>& lists,
+                              std::map<std::string, ListAction>& list_actions,
+                              double mobile_icon_scale, double mobile_font_scale,
+                              double mobile_scale);
+
+// Sets the text colour of every Text and Icon node of the subtree.
+void legacy_set_text_color(RenderNode& node, const std::string& color);
+
+// The ';'-separated tags of a "Bind" value, trimmed, empty ones dropped.
+std::vector<std::string> legacy_split_trimmed(const std::string& text);
+
+}  // namespace Zintra::Legacy

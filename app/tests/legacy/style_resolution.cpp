@@ -1,0 +1,387 @@
+// The render pass as it was before the layer caches and the reused trees, kept
+// only so that the differential test can compare the two on many inputs.
+#include "app/tests/legacy/style_resolution.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <limits>
+#include <map>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+#include "numbers/number_text.hpp"
+#include "style/attribute.hpp"
+#include "style/layer.hpp"
+
+namespace Zintra::Legacy {
+
+namespace {
+
+using Plexil::PAttribute;
+using Plexil::PLayer;
+using States = std::vector<std::string>;
+
+// Readers of one attribute, which may be absent (null).
+double read_number(const PAttribute* attribute, const States& states) {
+    const double* number = attribute ? attribute->get_number(states) : nullptr;
+    return number ? *number : 0;
+}
+
+// Into the field, without a temporary string per key.
+void read_text(const PAttribute* attribute, const States& states, std::string& field) {
+    const std::string* text = attribute ? attribute->get_string(states) : nullptr;
+    if (text) {
+        field = *text;
+    } else {
+        field.clear();
+    }
+}
+
+// Only a number decides a flag (a NaN counts as set); a boolean or a text keeps
+// the default.
+void read_flag(const PAttribute* attribute, const States& states, bool& field) {
+    if (const double* number = attribute ? attribute->get_number(states) : nullptr) {
+        field = *number != 0;
+    }
+}
+
+// An absent attribute keeps the default; a present one that gives no number
+// reads 0.
+void read_number_with_default(const PAttribute* attribute, const States& states, double& field) {
+    if (attribute) {
+        field = read_number(attribute, states);
+    }
+}
+
+// "Text Color" is the one text that keeps its default unless the attribute
+// gives a text; for the others "" is both the default and the fallback.
+void read_text_with_default(const PAttribute* attribute, const States& states, std::string& field) {
+    if (const std::string* text = attribute ? attribute->get_string(states) : nullptr) {
+        field = *text;
+    }
+}
+
+// The keys read on the layer object itself, in reading order, after the fills
+// and the border.
+struct PropertyKey {
+    const char* key;
+    std::variant<double RenderProps::*, std::string RenderProps::*, bool RenderProps::*> field;
+    bool keeps_default = false;  // numbers and texts that keep their default when absent
+};
+
+const PropertyKey kPropertyKeys[] = {
+    {"Corner Radii.Top Left", &RenderProps::radius_top_left},
+    {"Corner Radii.Top Right", &RenderProps::radius_top_right},
+    {"Corner Radii.Bottom Left", &RenderProps::radius_bottom_left},
+    {"Corner Radii.Bottom Right", &RenderProps::radius_bottom_right},
+    {"Margins.Left", &RenderProps::margin_left},
+    {"Margins.Top", &RenderProps::margin_top},
+    {"Margins.Right", &RenderProps::margin_right},
+    {"Margins.Bottom", &RenderProps::margin_bottom},
+    {"Padding.Left", &RenderProps::padding_left},
+    {"Padding.Top", &RenderProps::padding_top},
+    {"Padding.Right", &RenderProps::padding_right},
+    {"Padding.Bottom", &RenderProps::padding_bottom},
+    {"Text Color", &RenderProps::text_color, true},
+    {"Font.Size", &RenderProps::font_size},
+    {"Font.Weight", &RenderProps::font_weight},
+    {"Font.Family", &RenderProps::font_family},
+    {"Visible", &RenderProps::visible},
+    {"Collapsed", &RenderProps::collapsed},
+    {"Layout.Direction", &RenderProps::direction},
+    {"Layout.Spacing", &RenderProps::spacing},
+    {"Layout.Align", &RenderProps::align},
+    {"Layout.Justify", &RenderProps::justify},
+    {"Layout.Scroll", &RenderProps::scroll},
+    {"Layout.Grow", &RenderProps::grow},
+    {"Layout.Shrink", &RenderProps::shrink, true},
+    {"Size.Width", &RenderProps::width},
+    {"Size.Height", &RenderProps::height},
+    {"Size.Height Viewport", &RenderProps::height_viewport},
+    {"Size.Max Width", &RenderProps::max_width},
+    {"Aspect Ratio", &RenderProps::aspect_ratio},
+    {"Transform.Offset Y", &RenderProps::offset_y},
+    {"Transform.Offset X", &RenderProps::offset_x},
+    {"Transform.Rotation", &RenderProps::rotation},
+    {"Opacity", &RenderProps::opacity, true},
+    {"Text", &RenderProps::text},
+    {"Placeholder", &RenderProps::placeholder},
+    {"Secret", &RenderProps::secret},
+    {"Multiline", &RenderProps::multiline},
+    {"Read Only", &RenderProps::read_only},
+    {"Wrap", &RenderProps::wrap},
+    {"Source", &RenderProps::source},
+    {"Fit", &RenderProps::fit},
+    {"Autoplay", &RenderProps::autoplay},
+    {"Loop", &RenderProps::loop},
+    {"Muted", &RenderProps::muted},
+    {"Controls", &RenderProps::controls},
+    {"Data", &RenderProps::data},
+    {"Intent", &RenderProps::intent},
+    {"Href", &RenderProps::href},
+    {"Tag", &RenderProps::tag},
+    {"Anchor", &RenderProps::anchor},
+    {"Overlay", &RenderProps::overlay},
+    {"Bind", &RenderProps::bind},
+};
+
+// The keys of a fill, in the order of the slots of FillParts.
+constexpr const char* kFillKeys[] = {"Fill.Start Color", "Fill.End Color", "Fill.Start", "Fill.End",
+                                     "Fill"};
+
+struct FillParts {
+    const PAttribute* start_color = nullptr;
+    const PAttribute* end_color = nullptr;
+    const PAttribute* start = nullptr;
+    const PAttribute* end = nullptr;
+    const PAttribute* fill = nullptr;
+};
+
+// What legacy_resolve_style reads of a layer object's children, found by one
+// walk over them instead of one look-up per key: the attribute of each key of
+// kPropertyKeys and kFillKeys (of equal names the later child wins, as in
+// PLayer::attribute) and the first child layer object named "Border".
+struct LayerParts {
+    std::array<const PAttribute*, std::size(kPropertyKeys)> attributes{};
+    FillParts fill;
+    const PLayer* border = nullptr;
+};
+
+LayerParts layer_parts(const PLayer* layer) {
+    // Slots past the property keys are the fill keys.
+    static const std::map<std::string_view, std::size_t> index = [] {
+        std::map<std::string_view, std::size_t> keys;
+        for (std::size_t i = 0; i < std::size(kPropertyKeys); ++i) {
+            keys.emplace(kPropertyKeys[i].key, i);
+        }
+        for (std::size_t i = 0; i < std::size(kFillKeys); ++i) {
+            keys.emplace(kFillKeys[i], std::size(kPropertyKeys) + i);
+        }
+        return keys;
+    }();
+    LayerParts parts;
+    const std::array<const PAttribute**, std::size(kFillKeys)> fill_slots = {
+        &parts.fill.start_color, &parts.fill.end_color, &parts.fill.start, &parts.fill.end,
+        &parts.fill.fill};
+    for (const auto& child : layer->children()) {
+        if (auto* attribute = dynamic_cast<const PAttribute*>(child.get())) {
+            if (auto it = index.find(attribute->name()); it != index.end()) {
+                if (it->second < std::size(kPropertyKeys)) {
+                    parts.attributes[it->second] = attribute;
+                } else {
+                    *fill_slots[it->second - std::size(kPropertyKeys)] = attribute;
+                }
+            }
+        } else if (!parts.border && child->name() == "Border") {
+            parts.border = dynamic_cast<const PLayer*>(child.get());
+        }
+    }
+    return parts;
+}
+
+void fill_from(const FillParts& parts, const States& states, std::string& out_fill,
+               bool& out_is_gradient) {
+    const std::string* start_color =
+        parts.start_color ? parts.start_color->get_string(states) : nullptr;
+    const std::string* end_color = parts.end_color ? parts.end_color->get_string(states) : nullptr;
+    if (start_color && end_color) {
+        out_fill = legacy_format_decimal(read_number(parts.start, states)) + ":" + *start_color +
+                   "," + legacy_format_decimal(read_number(parts.end, states)) + ":" + *end_color;
+        out_is_gradient = true;
+        return;
+    }
+    if (parts.fill) {
+        if (const std::string* text = parts.fill->get_string(states)) {
+            out_fill = *text;
+            out_is_gradient = false;
+        }
+    }
+}
+
+// Sizes that the state "Mobile" scales, each by the factor of its class.
+enum class ScaleClass { Font, Size, Other };
+
+struct ScaledKey {
+    const char* key;
+    double RenderProps::*field;
+    ScaleClass scale;
+};
+
+const ScaledKey kScaledKeys[] = {
+    {"Font.Size", &RenderProps::font_size, ScaleClass::Font},
+    {"Size.Width", &RenderProps::width, ScaleClass::Size},
+    {"Size.Height", &RenderProps::height, ScaleClass::Size},
+    {"Layout.Spacing", &RenderProps::spacing, ScaleClass::Other},
+    {"Margins.Left", &RenderProps::margin_left, ScaleClass::Other},
+    {"Margins.Top", &RenderProps::margin_top, ScaleClass::Other},
+    {"Margins.Right", &RenderProps::margin_right, ScaleClass::Other},
+    {"Margins.Bottom", &RenderProps::margin_bottom, ScaleClass::Other},
+    {"Padding.Left", &RenderProps::padding_left, ScaleClass::Other},
+    {"Padding.Top", &RenderProps::padding_top, ScaleClass::Other},
+    {"Padding.Right", &RenderProps::padding_right, ScaleClass::Other},
+    {"Padding.Bottom", &RenderProps::padding_bottom, ScaleClass::Other},
+    {"Corner Radii.Top Left", &RenderProps::radius_top_left, ScaleClass::Other},
+    {"Corner Radii.Top Right", &RenderProps::radius_top_right, ScaleClass::Other},
+    {"Corner Radii.Bottom Left", &RenderProps::radius_bottom_left, ScaleClass::Other},
+    {"Corner Radii.Bottom Right", &RenderProps::radius_bottom_right, ScaleClass::Other},
+};
+
+// The first child layer object named exactly "Border"; later ones are never
+// read.
+const PLayer* border_of(const PLayer* layer) {
+    for (const auto& child : layer->children()) {
+        auto* child_layer = dynamic_cast<const PLayer*>(child.get());
+        if (child_layer && child_layer->name() == "Border") {
+            return child_layer;
+        }
+    }
+    return nullptr;
+}
+
+struct KindName {
+    std::string_view name;
+    NodeKind kind;
+};
+
+constexpr KindName kKindNames[] = {
+    {"Box", NodeKind::Box},         {"Text", NodeKind::Text},
+    {"Button", NodeKind::Button},   {"Icon", NodeKind::Icon},
+    {"Editor", NodeKind::Editor},   {"Image", NodeKind::Image},
+    {"Video", NodeKind::Video},     {"Markdown", NodeKind::Markdown},
+    {"QR", NodeKind::QR},           {"Check Box", NodeKind::CheckBox},
+    {"Link", NodeKind::Link},       {"Host", NodeKind::Host},
+    {"Scanner", NodeKind::Scanner}, {"Combo Box", NodeKind::ComboBox},
+};
+
+bool derives_from_detail(const PLayer* layer) {
+    for (const PLayer* base = layer->base(); base; base = base->base()) {
+        if (base->name() == "Detail") {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+RenderProps legacy_resolve_style(const PLayer* layer, const States& states) {
+    RenderProps p;
+    legacy_resolve_style(layer, states, p);
+    return p;
+}
+
+void legacy_resolve_style(const PLayer* layer, const States& states, RenderProps& p) {
+    if (!layer) {
+        return;
+    }
+    const LayerParts parts = layer_parts(layer);
+    fill_from(parts.fill, states, p.fill, p.fill_is_gradient);
+    if (const PLayer* border = parts.border) {
+        legacy_resolve_fill(border, states, p.border_fill, p.border_is_gradient);
+        p.border_width = read_number(border->attribute("Thickness"), states);
+    }
+    for (std::size_t i = 0; i < parts.attributes.size(); ++i) {
+        const PropertyKey& entry = kPropertyKeys[i];
+        const PAttribute* attribute = parts.attributes[i];
+        std::visit(
+            [&](auto field) {
+                using Field = std::remove_reference_t<decltype(p.*field)>;
+                if constexpr (std::is_same_v<Field, bool>) {
+                    read_flag(attribute, states, p.*field);
+                } else if constexpr (std::is_same_v<Field, double>) {
+                    if (entry.keeps_default) {
+                        read_number_with_default(attribute, states, p.*field);
+                    } else {
+                        p.*field = read_number(attribute, states);
+                    }
+                } else if (entry.keeps_default) {
+                    read_text_with_default(attribute, states, p.*field);
+                } else {
+                    read_text(attribute, states, p.*field);
+                }
+            },
+            entry.field);
+    }
+    p.media_source = p.source;
+}
+
+void legacy_resolve_fill(const PLayer* layer, const States& states, std::string& out_fill,
+                         bool& out_is_gradient) {
+    if (layer) {
+        fill_from(layer_parts(layer).fill, states, out_fill, out_is_gradient);
+    }
+}
+
+std::string legacy_format_decimal(double x) {
+    std::string text = format_number(x, std::chars_format::fixed, 6);
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') {
+            text.pop_back();
+        }
+    }
+    return text;
+}
+
+void legacy_apply_mobile_scaling(RenderProps& props, const PLayer* layer, const States& states,
+                                 bool is_icon, double icon_scale, double font_scale, double scale) {
+    if (!layer || std::find(states.begin(), states.end(), "Mobile") == states.end()) {
+        return;
+    }
+    States reduced;
+    std::copy_if(states.begin(), states.end(), std::back_inserter(reduced),
+                 [](const std::string& state) { return state != "Mobile"; });
+
+    // A value the style gives specially for "Mobile" is taken as written.
+    auto scale_field = [&](const PLayer* owner, const char* key, double factor, double& field) {
+        if (factor == 1 || !(field > 0)) {
+            return;
+        }
+        const PAttribute* attribute = owner ? owner->attribute(key) : nullptr;
+        if (attribute) {
+            const double* full = attribute->get_number(states);
+            const double* plain = attribute->get_number(reduced);
+            if ((full ? *full : 0) != (plain ? *plain : 0)) {
+                return;
+            }
+        }
+        field *= factor;
+    };
+
+    for (const ScaledKey& entry : kScaledKeys) {
+        const double factor = entry.scale == ScaleClass::Font   ? font_scale
+                              : entry.scale == ScaleClass::Size ? (is_icon ? icon_scale : scale)
+                                                                : scale;
+        scale_field(layer, entry.key, factor, props.*entry.field);
+    }
+    scale_field(border_of(layer), "Thickness", scale, props.border_width);
+}
+
+int legacy_node_kind_of(const PLayer* layer) {
+    for (const PLayer* current = layer; current; current = current->base()) {
+        for (const KindName& entry : kKindNames) {
+            if (current->name() == entry.name) {
+                return static_cast<int>(entry.kind);
+            }
+        }
+    }
+    return static_cast<int>(NodeKind::Box);
+}
+
+std::vector<const PLayer*> legacy_non_detail_children(const PLayer* layer) {
+    std::vector<const PLayer*> result;
+    if (!layer) {
+        return result;
+    }
+    for (const auto& child : layer->children()) {
+        auto* child_layer = dynamic_cast<const PLayer*>(child.get());
+        if (child_layer && !derives_from_detail(child_layer)) {
+            result.push_back(child_layer);
+        }
+    }
+    return result;
+}
+
+}  // namespace Zintra::Legacy

@@ -1,0 +1,50 @@
+// The render pass as it was before the layer caches and the reused trees, kept
+// only so that the differential test can compare the two on many inputs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/render_props.hpp"
+
+namespace Plexil {
+class PLayer;
+}
+
+namespace Zintra::Legacy {
+
+// Reads the node properties of a layer object under a list of active states; a
+// null layer gives the defaults. The same layer object under the same states
+// always gives the same record.
+RenderProps legacy_resolve_style(const Plexil::PLayer* layer,
+                                 const std::vector<std::string>& states);
+// The same into `props`, which holds the defaults (a fresh record): the builder
+// reads straight into the node it is making instead of moving a whole record
+// in.
+void legacy_resolve_style(const Plexil::PLayer* layer, const std::vector<std::string>& states,
+                          RenderProps& props);
+
+// Writes a solid fill or a gradient text when the layer object has one, else
+// leaves both outputs.
+void legacy_resolve_fill(const Plexil::PLayer* layer, const std::vector<std::string>& states,
+                         std::string& out_fill, bool& out_is_gradient);
+
+// A number as "%f" prints it in the C locale, without trailing zeros or a
+// trailing point.
+std::string legacy_format_decimal(double x);
+
+// Scales sizes in place under the state "Mobile", except values the style gives
+// for "Mobile".
+void legacy_apply_mobile_scaling(RenderProps& props, const Plexil::PLayer* layer,
+                                 const std::vector<std::string>& states, bool is_icon,
+                                 double icon_scale, double font_scale, double scale);
+
+// The NodeKind value of the first kind name on the layer object or up its base
+// chain.
+int legacy_node_kind_of(const Plexil::PLayer* layer);
+
+// The child layer objects that become child nodes: those whose base chain holds
+// no "Detail".
+std::vector<const Plexil::PLayer*> legacy_non_detail_children(const Plexil::PLayer* layer);
+
+}  // namespace Zintra::Legacy
