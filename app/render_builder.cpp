@@ -59,28 +59,53 @@ struct BuildContext {
     double scale;
 };
 
-void build_node(const BuildContext& context, const PLayer* layer, std::string path,
+// The children of one node as they are built into it. A node may be a reused node of an older
+// tree: its children are rebuilt in place, keeping their storage, and those left over go when
+// the node is done.
+class ChildSlots {
+public:
+    // Children before `first` are kept as they are.
+    explicit ChildSlots(std::vector<RenderNode>& children, std::size_t first = 0)
+        : children_(children), used_(first) {}
+    ChildSlots(const ChildSlots&) = delete;
+    ChildSlots& operator=(const ChildSlots&) = delete;
+    ~ChildSlots() {
+        children_.erase(children_.begin() + static_cast<long>(used_), children_.end());
+    }
+
+    void reserve(std::size_t count) { children_.reserve(count); }
+    RenderNode& next() {
+        return used_ < children_.size() ? children_[used_++] : (++used_, children_.emplace_back());
+    }
+    // Gives back the node that next() handed out last.
+    void drop_last() { --used_; }
+
+private:
+    std::vector<RenderNode>& children_;
+    std::size_t used_;
+};
+
+void build_node(const BuildContext& context, const PLayer* layer, const std::string& path,
                 const States& inherited, const ThemeRecord* item_theme, const ListBinding& binding,
                 RenderNode& node);
 
-// Builds a child node at the end of `children`, where it stays; the children are built in their
-// place rather than moved there, a node being a large record.
-RenderNode& build_child(const BuildContext& context, std::vector<RenderNode>& children,
-                        const PLayer* layer, std::string path, const States& states,
+// Builds the next child node, where it stays; the children are built in their place rather
+// than moved there, a node being a large record.
+RenderNode& build_child(const BuildContext& context, ChildSlots& children, const PLayer* layer,
+                        const std::string& path, const States& states,
                         const ThemeRecord* item_theme, const ListBinding& binding) {
-    RenderNode& child = children.emplace_back();
-    build_node(context, layer, std::move(path), states, item_theme, binding, child);
+    RenderNode& child = children.next();
+    build_node(context, layer, path, states, item_theme, binding, child);
     return child;
 }
 
 // As build_child, keeping the child only when it is visible; null when it was dropped.
-RenderNode* build_visible_child(const BuildContext& context, std::vector<RenderNode>& children,
-                                const PLayer* layer, std::string path, const States& states,
+RenderNode* build_visible_child(const BuildContext& context, ChildSlots& children,
+                                const PLayer* layer, const std::string& path, const States& states,
                                 const ThemeRecord* item_theme, const ListBinding& binding) {
-    RenderNode& child =
-        build_child(context, children, layer, std::move(path), states, item_theme, binding);
+    RenderNode& child = build_child(context, children, layer, path, states, item_theme, binding);
     if (!child.props.visible) {
-        children.pop_back();
+        children.drop_last();
         return nullptr;
     }
     return &child;
@@ -235,7 +260,7 @@ void record_list_action(const RenderNode& node, const ListBinding& binding,
 }
 
 void expand_list_items(const BuildContext& context, const PLayer* layer, const std::string& path,
-                       RenderNode& node, const States& states, const std::string& list_name) {
+                       ChildSlots& children, const States& states, const std::string& list_name) {
     const std::vector<const PLayer*>& templates = non_detail_children(layer);
     if (templates.empty()) {
         return;
@@ -256,7 +281,7 @@ void expand_list_items(const BuildContext& context, const PLayer* layer, const s
         }
     }
 
-    node.children.reserve(separator ? 2 * entries.size() : entries.size());
+    children.reserve(separator ? 2 * entries.size() : entries.size());
     const std::string prefix = path + "/";
     States edge_states;  // the states of the first or the last item
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -272,7 +297,7 @@ void expand_list_items(const BuildContext& context, const PLayer* layer, const s
                 edge_states.push_back("Last");
             }
         }
-        build_child(context, node.children, templates[0], prefix + entry.id,
+        build_child(context, children, templates[0], prefix + entry.id,
                     first || last ? edge_states : states, nullptr,
                     ListBinding{&entry.fields, list_name, entry.id})
             .name = entry.id;
@@ -281,8 +306,8 @@ void expand_list_items(const BuildContext& context, const PLayer* layer, const s
             std::string separator_name = entry.id + ":sep";
             if (!ids.count(separator_name)) {
                 if (RenderNode* built =
-                        build_visible_child(context, node.children, separator,
-                                            prefix + separator_name, states, nullptr, {})) {
+                        build_visible_child(context, children, separator, prefix + separator_name,
+                                            states, nullptr, {})) {
                     built->name = std::move(separator_name);
                 }
             }
@@ -291,7 +316,7 @@ void expand_list_items(const BuildContext& context, const PLayer* layer, const s
 }
 
 void expand_theme_items(const BuildContext& context, const PLayer* layer, const std::string& path,
-                        RenderNode& node, const States& states) {
+                        ChildSlots& children, const States& states) {
     const std::vector<const PLayer*>& templates = non_detail_children(layer);
     if (templates.empty() || !context.themes.themes) {
         return;
@@ -300,10 +325,10 @@ void expand_theme_items(const BuildContext& context, const PLayer* layer, const 
     const std::string active_key = active ? active->display_key() : std::string();
 
     for (const auto& [key, theme] : *context.themes.themes) {
-        std::string item_path = path + "/" + key;
+        const std::string item_path = path + "/" + key;
         context.theme_list_paths[item_path] = key;
-        RenderNode& item = build_child(context, node.children, templates[0], std::move(item_path),
-                                       states, &theme, {});
+        RenderNode& item =
+            build_child(context, children, templates[0], item_path, states, &theme, {});
         item.name = key;
 
         const std::string foreground = theme.string_value("Foreground");
@@ -322,11 +347,17 @@ void expand_theme_items(const BuildContext& context, const PLayer* layer, const 
     }
 }
 
-void build_node(const BuildContext& context, const PLayer* layer, std::string path_in,
+void build_node(const BuildContext& context, const PLayer* layer, const std::string& path_in,
                 const States& inherited, const ThemeRecord* item_theme, const ListBinding& binding,
                 RenderNode& node) {
-    node.path = std::move(path_in);
+    // The node may come from an older tree: every field is set anew, by assignments that keep
+    // the storage of its texts and lists.
+    static const RenderProps default_props;
+    node.path = path_in;
     const std::string& path = node.path;
+    ChildSlots children_slots(node.children);
+    node.options.clear();
+    node.selected.clear();
     // Most nodes add no state of their own: the inherited list is copied only when one does.
     States own;
     const States* states = &inherited;
@@ -344,11 +375,14 @@ void build_node(const BuildContext& context, const PLayer* layer, std::string pa
     node.kind = node_kind_of(layer);
     if (layer) {
         node.name = layer->name();
+    } else {
+        node.name.clear();
     }
+    node.props = default_props;
     resolve_style(layer, *states, node.props);
     if (States bound; add_bound_states(node.props.bind, binding, bound)) {
         extend(bound);
-        node.props = RenderProps();
+        node.props = default_props;
         resolve_style(layer, *states, node.props);
     }
     apply_mobile_scaling(node.props, layer, *states, is_kind(node, NodeKind::Icon),
@@ -360,11 +394,11 @@ void build_node(const BuildContext& context, const PLayer* layer, std::string pa
     // only as templates.
     const std::string& bind = node.props.bind;
     if (bind == "ThemeList") {
-        expand_theme_items(context, layer, path, node, *states);
+        expand_theme_items(context, layer, path, children_slots, *states);
         return;
     }
     if (starts_with(bind, "List:")) {
-        expand_list_items(context, layer, path, node, *states, bind.substr(5));
+        expand_list_items(context, layer, path, children_slots, *states, bind.substr(5));
         return;
     }
 
@@ -372,28 +406,30 @@ void build_node(const BuildContext& context, const PLayer* layer, std::string pa
     record_list_action(node, binding, context.list_actions);
 
     const std::vector<const PLayer*>& children = non_detail_children(layer);
-    node.children.reserve(children.size());
+    children_slots.reserve(children.size());
+    std::string child_path;
     for (const PLayer* child : children) {
-        std::string child_path = path + "/" + child->name();
+        child_path.assign(path).append("/").append(child->name());
         if (context.hidden_nodes.count(child_path)) {
             continue;
         }
-        build_visible_child(context, node.children, child, std::move(child_path), *states,
-                            item_theme, binding);
+        build_visible_child(context, children_slots, child, child_path, *states, item_theme,
+                            binding);
     }
 }
 
 }  // namespace
 
-RenderNode build_render_node(
-    const PLayer* layer, const std::string& path, const TextMap& texts, const TextMap& sources,
-    const TextMap& hrefs, const TextMap& data_values, const std::map<std::string, double>& heights,
-    const std::map<std::string, std::set<std::string>>& node_states,
-    const std::set<std::string>& hidden_nodes, States states, TextMap& theme_list_paths,
-    const ThemeRecord* item_theme, const ThemeContext& themes,
-    const std::map<std::string, std::vector<ListEntry>>& lists,
-    std::map<std::string, ListAction>& list_actions, const ListBinding& binding,
-    double mobile_icon_scale, double mobile_font_scale, double mobile_scale) {
+void build_render_node(RenderNode& node, const PLayer* layer, const std::string& path,
+                       const TextMap& texts, const TextMap& sources, const TextMap& hrefs,
+                       const TextMap& data_values, const std::map<std::string, double>& heights,
+                       const std::map<std::string, std::set<std::string>>& node_states,
+                       const std::set<std::string>& hidden_nodes, States states,
+                       TextMap& theme_list_paths, const ThemeRecord* item_theme,
+                       const ThemeContext& themes,
+                       const std::map<std::string, std::vector<ListEntry>>& lists,
+                       std::map<std::string, ListAction>& list_actions, const ListBinding& binding,
+                       double mobile_icon_scale, double mobile_font_scale, double mobile_scale) {
     const BuildContext context{texts,
                                sources,
                                hrefs,
@@ -408,9 +444,7 @@ RenderNode build_render_node(
                                mobile_icon_scale,
                                mobile_font_scale,
                                mobile_scale};
-    RenderNode node;
     build_node(context, layer, path, states, item_theme, binding, node);
-    return node;
 }
 
 void expand_list(const PLayer* layer, const std::string& path, RenderNode& node,
@@ -436,7 +470,8 @@ void expand_list(const PLayer* layer, const std::string& path, RenderNode& node,
                                mobile_icon_scale,
                                mobile_font_scale,
                                mobile_scale};
-    expand_list_items(context, layer, path, node, states, list_name);
+    ChildSlots children(node.children, node.children.size());
+    expand_list_items(context, layer, path, children, states, list_name);
 }
 
 void expand_theme_list(const PLayer* layer, const std::string& path, RenderNode& node,
@@ -462,7 +497,8 @@ void expand_theme_list(const PLayer* layer, const std::string& path, RenderNode&
                                mobile_icon_scale,
                                mobile_font_scale,
                                mobile_scale};
-    expand_theme_items(context, layer, path, node, states);
+    ChildSlots children(node.children, node.children.size());
+    expand_theme_items(context, layer, path, children, states);
 }
 
 void set_text_color(RenderNode& node, const std::string& color) {

@@ -48,9 +48,16 @@ void collect_check_boxes(const RenderNode& tree, std::set<std::string>& check_bo
 }
 
 RenderNode ZApp::build_tree() {
+    RenderNode tree;
+    build_tree_into(tree);
+    return tree;
+}
+
+void ZApp::build_tree_into(RenderNode& tree) {
     const Plexil::PLayer* root = engine.find_layer(root_name);
     if (!root) {
-        return RenderNode();
+        tree = RenderNode();
+        return;
     }
     const std::vector<std::string> root_states(states.begin(), states.end());
     theme_list_paths.clear();
@@ -62,26 +69,29 @@ RenderNode ZApp::build_tree() {
         theme_context.active = &it->second;
     }
 
-    RenderNode tree = build_render_node(
-        root, root_name, texts, sources, hrefs, data_values, heights, node_states, hidden_nodes,
-        root_states, theme_list_paths, nullptr, theme_context, lists, list_actions, ListBinding{},
-        mobile_icon_scale, mobile_font_scale, mobile_scale);
+    build_render_node(tree, root, root_name, texts, sources, hrefs, data_values, heights,
+                      node_states, hidden_nodes, root_states, theme_list_paths, nullptr,
+                      theme_context, lists, list_actions, ListBinding{}, mobile_icon_scale,
+                      mobile_font_scale, mobile_scale);
 
     check_box_paths.clear();
     collect_check_boxes(tree, check_box_paths);
     uses_viewport_height = false;
     apply_relative_heights(tree, window_height, heights, uses_viewport_height);
     fill_combo_boxes(tree, combo_options, combo_values);
-    return tree;
 }
 
 std::vector<UpdateOp> ZApp::update() {
-    RenderNode tree = build_tree();
+    // Built into the tree before the previous one: a pass then mostly rewrites texts and lists
+    // of the size they already have instead of allocating a whole tree and freeing another.
+    std::unique_ptr<RenderNode> tree =
+        spare_tree ? std::move(spare_tree) : std::make_unique<RenderNode>();
+    build_tree_into(*tree);
     std::vector<UpdateOp> ops;
 
     // A root at another path than the view's (a new root name, or the default node the first
     // pass made) is not a node the view could update: the old tree goes and the new one comes.
-    const bool same_root = previous_tree && previous_tree->path == tree.path;
+    const bool same_root = previous_tree && previous_tree->path == tree->path;
     if (previous_tree && !same_root) {
         UpdateOp remove;
         remove.kind = static_cast<int>(UpdateKind::Remove);
@@ -89,15 +99,16 @@ std::vector<UpdateOp> ZApp::update() {
         ops.push_back(std::move(remove));
     }
     if (same_root) {
-        diff_node(*previous_tree, tree, ops);
+        diff_node(*previous_tree, *tree, ops);
     } else {
         UpdateOp insert;
         insert.kind = static_cast<int>(UpdateKind::Insert);
-        insert.path = tree.path;
-        insert.node = tree;
+        insert.path = tree->path;
+        insert.node = *tree;
         ops.push_back(std::move(insert));
     }
-    previous_tree = std::make_unique<RenderNode>(std::move(tree));
+    spare_tree = std::move(previous_tree);
+    previous_tree = std::move(tree);
 
     for (const auto& [path, text] : pending_texts) {
         UpdateOp set_text;

@@ -106,6 +106,8 @@ public:
     std::string app_version;
     PathTextHandler setting_changed_hook;  // (key, value; "" for an erased key)
     std::unique_ptr<RenderNode> previous_tree;
+    // The tree before the previous one, whose storage the next pass builds into.
+    std::unique_ptr<RenderNode> spare_tree;
 
     // --- events and registration ---
     void dispatch_event(const std::string& path, const std::string& event);
@@ -142,6 +144,8 @@ public:
     // --- render pass ---
     std::vector<UpdateOp> update();
     RenderNode build_tree();
+    // As build_tree, into `tree`, reusing the storage of what it holds.
+    void build_tree_into(RenderNode& tree);
 };
 
 }  // namespace Zintra
