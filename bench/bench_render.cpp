@@ -55,9 +55,9 @@ public:
         }
         PLayer* app_layer = add_layer(root, "App");
 
-        // The list takes a quarter of the nodes, at most 1000 entries of one item and one
+        // The list takes a quarter of the nodes at every size: entries of one item and one
         // separator each.
-        list_size = std::min(1000, nodes / 8);
+        list_size = nodes / 8;
         PLayer* list = add_layer(*app_layer, "List", "Box");
         set_attr(*list, "Bind", std::string("List:items"));
         PLayer* item = add_layer(*list, "Item", "Text");
@@ -127,7 +127,12 @@ void BM_FirstPass(benchmark::State& state) {
     Fixture fixture(static_cast<int>(state.range(0)));
     std::size_t ops = 0;
     for (auto _ : state) {
+        // A first pass has no tree to diff against or to build into; freeing the trees of the
+        // pass before is no part of it.
+        state.PauseTiming();
         fixture.app.previous_tree.reset();
+        fixture.app.spare_tree.reset();
+        state.ResumeTiming();
         ops = fixture.app.update().size();
     }
     report(state, fixture, ops);

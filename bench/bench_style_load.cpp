@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "style/attribute.hpp"
@@ -64,21 +65,43 @@ const std::string common_file =
     "Theme:\n    Primary: #336\n    Secondary: #663\n    Foreground: #eee\n"
     "Base:\n    Fill: #000\n    Opacity: 1\nText:\n    Size: 12\n";
 
-// A style directory of `count` generated files, made once per size.
-const fs::path& style_dir(int count) {
-    static std::map<int, fs::path> dirs;
-    auto& dir = dirs[count];
-    if (dir.empty()) {
-        dir = fs::temp_directory_path() / ("zintra-bench-styles-" + std::to_string(count) + "-" +
-                                           std::to_string(std::random_device()()));
-        fs::create_directories(dir / "sub");
-        std::ofstream(dir / "common.pxs") << common_file;
-        for (int i = 1; i < count; ++i) {
-            std::ofstream(dir / (i % 2 == 0 ? "sub" : ".") / (numbered("w", i) + ".pxs"))
-                << generated_file(i);
+// The generated style directories, one per size, made on first use and deleted when the
+// program ends.
+class StyleDirs {
+public:
+    StyleDirs() = default;
+    StyleDirs(const StyleDirs&) = delete;
+    StyleDirs& operator=(const StyleDirs&) = delete;
+    ~StyleDirs() {
+        for (const auto& [count, dir] : dirs_) {
+            std::error_code ignored;
+            fs::remove_all(dir, ignored);
         }
     }
-    return dir;
+
+    const fs::path& of(int count) {
+        auto& dir = dirs_[count];
+        if (dir.empty()) {
+            dir = fs::temp_directory_path() / ("zintra-bench-styles-" + std::to_string(count) +
+                                               "-" + std::to_string(std::random_device()()));
+            fs::create_directories(dir / "sub");
+            std::ofstream(dir / "common.pxs") << common_file;
+            for (int i = 1; i < count; ++i) {
+                std::ofstream(dir / (i % 2 == 0 ? "sub" : ".") / (numbered("w", i) + ".pxs"))
+                    << generated_file(i);
+            }
+        }
+        return dir;
+    }
+
+private:
+    std::map<int, fs::path> dirs_;
+};
+
+// A style directory of `count` generated files, made once per size.
+const fs::path& style_dir(int count) {
+    static StyleDirs dirs;
+    return dirs.of(count);
 }
 
 // Parses a generated source; a generator mistake would make the figures
