@@ -309,14 +309,20 @@ Expression Parser::parse_expression() {
     switch (peek().kind) {
         case TokenKind::Identifier:
             return parse_reference();
+        // Each literal is made in its place: GCC 12 warns falsely on a moved temporary
+        // literal (-Wmaybe-uninitialized) in optimised builds with the sanitizers.
         case TokenKind::Boolean:
-            return Literal{advance().text == "true"};
+            return Expression{std::in_place_type<Literal>, std::in_place_type<bool>,
+                              advance().text == "true"};
         case TokenKind::Number:
-            return Literal{parse_number()};
+            return Expression{std::in_place_type<Literal>, std::in_place_type<double>,
+                              parse_number()};
         case TokenKind::String:
-            return Literal{parse_string()};
+            return Expression{std::in_place_type<Literal>, std::in_place_type<std::string>,
+                              parse_string()};
         case TokenKind::Color:
-            return Literal{parse_color()};
+            return Expression{std::in_place_type<Literal>, std::in_place_type<Color>,
+                              parse_color()};
         default:
             add_error(peek().line,
                       "Found " + describe_token(peek()) + " where expression was expected.");

@@ -93,6 +93,10 @@ private:
     std::string reference_segment_text(const Segment& segment);
     std::vector<std::string> traversal_texts(const std::vector<Segment>& traversal);
     void add_unexpected(const std::string& expectation);
+    // The rest of a layer definition or an attribute after its path, into the record that
+    // holds the path.
+    void read_layer(LayerDecl& layer);
+    void read_attribute(AttributeDecl& attribute);
     // A path with neither a name nor a group starts nothing: reports it and
     // drops the line.
     bool skip_nameless(const DeclPath& path);

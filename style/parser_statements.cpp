@@ -59,9 +59,20 @@ void Parser::parse_statement(LayerDecl& layer) {
         group_set.attributes = parse_group_set();
         layer.group_sets.push_back(std::move(group_set));
     } else if (peek_is(TokenKind::Colon) && !peek_is(TokenKind::LineEnd, 1)) {
-        layer.attributes.push_back(parse_attribute(std::move(path)));
+        // Built in their lists: the records are large, and a statement's own rules never
+        // append to the list that holds it.
+        // A layer that has one attribute mostly has several: room for a few at once saves
+        // moving the large records through every regrowth from one.
+        if (layer.attributes.empty()) {
+            layer.attributes.reserve(4);
+        }
+        AttributeDecl& attribute = layer.attributes.emplace_back();
+        attribute.path = std::move(path);
+        read_attribute(attribute);
     } else {
-        layer.definitions.push_back(parse_layer(std::move(path)));
+        LayerDecl& definition = layer.definitions.emplace_back();
+        definition.path = std::move(path);
+        read_layer(definition);
     }
 }
 
@@ -77,6 +88,11 @@ bool Parser::skip_nameless(const DeclPath& path) {
 LayerDecl Parser::parse_layer(DeclPath path) {
     LayerDecl layer;
     layer.path = std::move(path);
+    read_layer(layer);
+    return layer;
+}
+
+void Parser::read_layer(LayerDecl& layer) {
     if (accept(TokenKind::Inherit)) {
         if (peek_is(TokenKind::Identifier)) {
             layer.base = parse_reference();
@@ -90,25 +106,29 @@ LayerDecl Parser::parse_layer(DeclPath path) {
         add_unexpected("expected line end after layer declaration.");
         skip_line();
     }
-    return layer;
 }
 
 AttributeDecl Parser::parse_attribute(DeclPath path) {
     AttributeDecl attribute;
     attribute.path = std::move(path);
+    read_attribute(attribute);
+    return attribute;
+}
+
+void Parser::read_attribute(AttributeDecl& attribute) {
     if (!has_name(attribute.path)) {
         add_error(peek().line, "Expected an attribute name.");
     }
     if (!peek_is(TokenKind::Colon)) {
         add_unexpected("expected a colon `:` after attribute declaration.");
         skip_line();
-        return attribute;
+        return;
     }
     advance();
     attribute.value = parse_expression();
     if (is_none(attribute.value)) {
         skip_line();
-        return attribute;
+        return;
     }
     if (peek_is(TokenKind::At)) {
         attribute.states.reserve(count_inline_states());
@@ -136,7 +156,6 @@ AttributeDecl Parser::parse_attribute(DeclPath path) {
         add_unexpected("expected a line end after attribute.");
         skip_line();
     }
-    return attribute;
 }
 
 StateDecl Parser::parse_state() {
