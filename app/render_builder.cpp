@@ -352,7 +352,6 @@ void build_node(const BuildContext& context, const PLayer* layer, const std::str
                 RenderNode& node) {
     // The node may come from an older tree: every field is set anew, by assignments that keep
     // the storage of its texts and lists.
-    static const RenderProps default_props;
     node.path = path_in;
     const std::string& path = node.path;
     ChildSlots children_slots(node.children);
@@ -378,11 +377,9 @@ void build_node(const BuildContext& context, const PLayer* layer, const std::str
     } else {
         node.name.clear();
     }
-    node.props = default_props;
     resolve_style(layer, *states, node.props);
     if (States bound; add_bound_states(node.props.bind, binding, bound)) {
         extend(bound);
-        node.props = default_props;
         resolve_style(layer, *states, node.props);
     }
     apply_mobile_scaling(node.props, layer, *states, is_kind(node, NodeKind::Icon),

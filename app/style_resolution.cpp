@@ -286,6 +286,11 @@ struct LayerFacts {
     const PAttribute* scaled_border_thickness = nullptr;
     int kind = static_cast<int>(NodeKind::Box);
     std::vector<const PLayer*> children;
+    // The last record resolve_style gave, under these states while the attributes' value serial
+    // held this value: while it holds, every read would give the same again.
+    RenderProps resolved;
+    std::vector<std::string> resolved_states;
+    std::size_t resolved_values = static_cast<std::size_t>(-1);
 };
 
 LayerFacts find_facts(const PLayer* layer) {
@@ -318,13 +323,14 @@ LayerFacts find_facts(const PLayer* layer) {
 }
 
 // The facts of the layer objects met so far, all found while the style trees' structure serial
-// had its current value. Any change of structure anywhere (a child added, reordered, renamed or
-// destroyed, a base changed) moves the serial and empties the cache, so no entry outlives what
-// it describes; values and links are never cached. One cache per thread, as the serial is
-// shared by all trees and every pass of a thread reads the same trees.
+// had its current value (the resolved records also check the attributes' value serial). Any change
+// of structure anywhere (a child added, reordered, renamed or destroyed, a base changed) moves the
+// serial and empties the cache, so no entry outlives what it describes; values and links are never
+// cached. One cache per thread, as the serial is shared by all trees and every pass of a thread
+// reads the same trees.
 class LayerFactsCache {
 public:
-    const LayerFacts& of(const PLayer* layer) {
+    LayerFacts& of(const PLayer* layer) {
         const std::size_t serial = Plexil::PObject::structure_serial();
         if (serial != serial_) {
             facts_.clear();
@@ -347,10 +353,10 @@ private:
     std::size_t serial_ = 0;
     std::unordered_map<const PLayer*, LayerFacts> facts_;
     const PLayer* last_layer_ = nullptr;
-    const LayerFacts* last_facts_ = nullptr;
+    LayerFacts* last_facts_ = nullptr;
 };
 
-const LayerFacts& facts_of(const PLayer* layer) {
+LayerFacts& facts_of(const PLayer* layer) {
     thread_local LayerFactsCache cache;
     return cache.of(layer);
 }
@@ -364,10 +370,18 @@ RenderProps resolve_style(const PLayer* layer, const States& states) {
 }
 
 void resolve_style(const PLayer* layer, const States& states, RenderProps& p) {
+    static const RenderProps defaults;
     if (!layer) {
+        p = defaults;
         return;
     }
-    const LayerFacts& facts = facts_of(layer);
+    LayerFacts& facts = facts_of(layer);
+    const std::size_t values = Plexil::PAttribute::value_serial();
+    if (facts.resolved_values == values && facts.resolved_states == states) {
+        p = facts.resolved;
+        return;
+    }
+    p = defaults;
     const LayerParts& parts = facts.parts;
     fill_from(parts.fill, states, p.fill, p.fill_is_gradient);
     if (parts.border) {
@@ -396,6 +410,9 @@ void resolve_style(const PLayer* layer, const States& states, RenderProps& p) {
             entry.field);
     }
     p.media_source = p.source;
+    facts.resolved = p;
+    facts.resolved_states = states;
+    facts.resolved_values = values;
 }
 
 void resolve_fill(const PLayer* layer, const States& states, std::string& out_fill,

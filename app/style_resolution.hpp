@@ -14,8 +14,8 @@ namespace Zintra {
 // Reads the node properties of a layer object under a list of active states; a null layer gives
 // the defaults. The same layer object under the same states always gives the same record.
 RenderProps resolve_style(const Plexil::PLayer* layer, const std::vector<std::string>& states);
-// The same into `props`, which holds the defaults (a fresh record): the builder reads straight
-// into the node it is making instead of moving a whole record in.
+// The same into `props`, every field of which it sets: the builder reads straight into the node
+// it is making, keeping the storage of its texts, instead of moving a whole record in.
 void resolve_style(const Plexil::PLayer* layer, const std::vector<std::string>& states,
                    RenderProps& props);
 

@@ -1,5 +1,6 @@
 #include "style/attribute.hpp"
 
+#include <atomic>
 #include <unordered_set>
 #include <utility>
 
@@ -9,6 +10,9 @@
 namespace Plexil {
 
 namespace {
+
+// Atomic so that attributes changed on different threads do not race on it.
+std::atomic<std::size_t> value_changes{0};
 
 enum class Change { Value, Link };
 
@@ -182,6 +186,7 @@ void PAttribute::set_value(AttrValue value) {
         return;
     }
     data_->value = std::move(value);
+    note_value_change();
     notify_change(*this, Change::Value);
 }
 
@@ -194,6 +199,7 @@ bool PAttribute::set_link(const std::string& text) {
     unlink(false);
     data_->value = AttrValue{};
     data_->link = Link{text, nullptr, false};
+    note_value_change();
     notify_change(*this, Change::Link);
     notify_change(*this, Change::Value);
     return true;
@@ -224,10 +230,19 @@ void PAttribute::unlink(bool notify_value) {
         data_->link->target = nullptr;
     }
     data_->link.reset();
+    note_value_change();
     notify_change(*this, Change::Link);
     if (notify_value) {
         notify_change(*this, Change::Value);
     }
+}
+
+std::size_t PAttribute::value_serial() {
+    return value_changes.load(std::memory_order_relaxed);
+}
+
+void note_value_change() {
+    value_changes.fetch_add(1, std::memory_order_relaxed);
 }
 
 PAttribute* PAttribute::copy_into(PObject* parent) const {
@@ -236,6 +251,7 @@ PAttribute* PAttribute::copy_into(PObject* parent) const {
     const auto variants = attribute_map(false);
     PAttribute* copy = parent->add_attribute(name());
     copy->data_->value = data_->value;
+    note_value_change();
     if (data_->link) {
         copy->set_link(data_->link->text);
     }

@@ -84,6 +84,11 @@ public:
     // Nothing is notified.
     void set_link_target(PAttribute* target);
 
+    // Goes up whenever any attribute of the process changes its value, its link
+    // text or its link target. While it and PObject::structure_serial hold, every
+    // read (get_number, get_string) gives what it gave before.
+    static std::size_t value_serial();
+
     // The attributes whose link target is this one, in attachment order.
     const std::vector<PAttribute*>& dependents() const;
     std::size_t dependents_revision() const;

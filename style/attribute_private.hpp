@@ -63,6 +63,8 @@ struct PAttribute::Data {
 // change. Each attribute has one target at most, so its slot there is its own.
 void add_dependent(PAttribute::Data& target, PAttribute::Data& dependent);
 void remove_dependent(PAttribute::Data& target, const PAttribute::Data& dependent);
+// Moves PAttribute::value_serial on; called by every change of a value or a link.
+void note_value_change();
 // The walk serial kept in `attribute` by the notification walk.
 std::size_t& notified_mark(const PAttribute& attribute);
 // Squeezes the holes out of `data`'s dependents, keeping their order.

@@ -82,6 +82,7 @@ void PAttribute::set_link_target(PAttribute* target) {
     if (target != nullptr) {
         add_dependent(*target->data_, *data_);
     }
+    note_value_change();
 }
 
 void PAttribute::resolve_link() {
