@@ -373,7 +373,7 @@ void build_node(const BuildContext& context, const PLayer* layer, const std::str
 
     node.kind = node_kind_of(layer);
     if (layer) {
-        node.name = layer->name();
+        node.name = layer_name(layer);
     } else {
         node.name.clear();
     }
@@ -406,7 +406,7 @@ void build_node(const BuildContext& context, const PLayer* layer, const std::str
     children_slots.reserve(children.size());
     std::string child_path;
     for (const PLayer* child : children) {
-        child_path.assign(path).append("/").append(child->name());
+        child_path.assign(path).append("/").append(layer_name(child));
         if (context.hidden_nodes.count(child_path)) {
             continue;
         }

@@ -284,6 +284,7 @@ struct LayerFacts {
     std::array<const PAttribute*, std::size(kScaledKeys)> scaled{};
     const PLayer* scaled_border = nullptr;
     const PAttribute* scaled_border_thickness = nullptr;
+    std::string name;
     int kind = static_cast<int>(NodeKind::Box);
     std::vector<const PLayer*> children;
     // The last record resolve_style gave, under these states while the attributes' value serial
@@ -312,6 +313,7 @@ LayerFacts find_facts(const PLayer* layer) {
     if (facts.scaled_border) {
         facts.scaled_border_thickness = facts.scaled_border->attribute("Thickness");
     }
+    facts.name = layer->name();
     facts.kind = find_node_kind(layer);
     for (const auto& child : layer->children()) {
         auto* child_layer = dynamic_cast<const PLayer*>(child.get());
@@ -470,6 +472,10 @@ void apply_mobile_scaling(RenderProps& props, const PLayer* layer, const States&
 
 int node_kind_of(const PLayer* layer) {
     return layer ? facts_of(layer).kind : static_cast<int>(NodeKind::Box);
+}
+
+const std::string& layer_name(const PLayer* layer) {
+    return facts_of(layer).name;
 }
 
 const std::vector<const PLayer*>& non_detail_children(const PLayer* layer) {

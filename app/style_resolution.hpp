@@ -31,6 +31,10 @@ void apply_mobile_scaling(RenderProps& props, const Plexil::PLayer* layer,
                           const std::vector<std::string>& states, bool is_icon, double icon_scale,
                           double font_scale, double scale);
 
+// The name of a layer object (not null), read with its other facts: one look-up instead of a
+// visit to the object for every node.
+const std::string& layer_name(const Plexil::PLayer* layer);
+
 // The NodeKind value of the first kind name on the layer object or up its base chain.
 int node_kind_of(const Plexil::PLayer* layer);
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "style/tests/tree_support.hpp"
 
@@ -191,6 +194,45 @@ TEST(PAttributeTest, CacheSeesABaseFoundAfterARead) {
     ASSERT_EQ(button->base(), base);
     ASSERT_NE(fill->get_number({"Hover"}), nullptr);
     EXPECT_EQ(*fill->get_number({"Hover"}), 3.0);
+}
+
+// Caches of read values rely on the serials: every change that can alter a read moves one of
+// them, and reads move neither.
+TEST(PAttributeTest, SerialsMoveWithEveryChangeThatAltersAReadAndNeverWithReads) {
+    PLayer root;
+    PLayer* theme = add_layer(root, "Theme");
+    PAttribute* primary = add_value(*theme, "Primary", 1.0);
+    PAttribute* fill = add_value(root, "Fill", 2.0);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"value", [&] { fill->set_value(3.0); }},
+        {"link", [&] { fill->set_link("Theme/Primary"); }},
+        {"link target", [&] { fill->set_link_target(primary); }},
+        {"target value", [&] { primary->set_value(4.0); }},
+        {"unlink", [&] { fill->unlink(); }},
+        {"rename", [&] { fill->set_name("Stroke"); }},
+        {"new variant", [&] { add_value(*fill, "Hover", 5.0); }},
+        {"new child", [&] { root.add_child(std::make_unique<PLayer>("New")); }},
+    };
+    for (const Step& step : steps) {
+        const std::size_t values = PAttribute::value_serial();
+        const std::size_t structure = PObject::structure_serial();
+        step.change();
+        EXPECT_TRUE(PAttribute::value_serial() != values ||
+                    PObject::structure_serial() != structure)
+            << step.what;
+    }
+    const std::size_t values = PAttribute::value_serial();
+    const std::size_t structure = PObject::structure_serial();
+    EXPECT_NE(fill->get_number({"Hover"}), nullptr);
+    EXPECT_NE(fill->get_number({}), nullptr);
+    EXPECT_EQ(PAttribute::value_serial(), values);
+    EXPECT_EQ(PObject::structure_serial(), structure);
+    { PLayer gone("Gone"); }
+    EXPECT_NE(PObject::structure_serial(), structure);
 }
 
 TEST(PAttributeTest, AttributeMapMergesInheritedVariantsDerivedFirst) {
