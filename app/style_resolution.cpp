@@ -274,7 +274,8 @@ int find_node_kind(const PLayer* layer) {
 // stand under the keys it reads, its border, its kind and its child nodes. Values are read
 // from those attributes on every pass; only where they are is kept.
 struct LayerFacts {
-    LayerParts parts;
+    FillParts fill;
+    const PLayer* border = nullptr;
     // The slots of kPropertyKeys that hold an attribute, in key order: a fresh record already
     // holds what an absent attribute gives, so only these are read.
     std::vector<std::pair<std::size_t, const PAttribute*>> present;
@@ -296,13 +297,15 @@ struct LayerFacts {
 
 LayerFacts find_facts(const PLayer* layer) {
     LayerFacts facts;
-    facts.parts = layer_parts(layer);
-    for (std::size_t i = 0; i < facts.parts.attributes.size(); ++i) {
-        if (const PAttribute* attribute = facts.parts.attributes[i]) {
+    const LayerParts parts = layer_parts(layer);
+    for (std::size_t i = 0; i < parts.attributes.size(); ++i) {
+        if (const PAttribute* attribute = parts.attributes[i]) {
             facts.present.emplace_back(i, attribute);
         }
     }
-    if (const PLayer* border = facts.parts.border) {
+    facts.fill = parts.fill;
+    facts.border = parts.border;
+    if (const PLayer* border = parts.border) {
         facts.border_fill = layer_parts(border).fill;
         facts.border_thickness = border->attribute("Thickness");
     }
@@ -384,9 +387,8 @@ void resolve_style(const PLayer* layer, const States& states, RenderProps& p) {
         return;
     }
     p = defaults;
-    const LayerParts& parts = facts.parts;
-    fill_from(parts.fill, states, p.fill, p.fill_is_gradient);
-    if (parts.border) {
+    fill_from(facts.fill, states, p.fill, p.fill_is_gradient);
+    if (facts.border) {
         fill_from(facts.border_fill, states, p.border_fill, p.border_is_gradient);
         p.border_width = read_number(facts.border_thickness, states);
     }
@@ -420,7 +422,7 @@ void resolve_style(const PLayer* layer, const States& states, RenderProps& p) {
 void resolve_fill(const PLayer* layer, const States& states, std::string& out_fill,
                   bool& out_is_gradient) {
     if (layer) {
-        fill_from(facts_of(layer).parts.fill, states, out_fill, out_is_gradient);
+        fill_from(facts_of(layer).fill, states, out_fill, out_is_gradient);
     }
 }
 
