@@ -179,17 +179,14 @@ void DesktopView::apply_size(DNode& d, const RenderProps& props) {
 }
 
 int DesktopView::layout_position(const DNode& parent, int index) const {
-    // Floating children and modal dialogs stand in the child order but not in the layout.
-    int in_layout = 0;
-    const int before = std::min<int>(index, static_cast<int>(parent.child_paths.size()));
-    for (int i = 0; i < before; ++i) {
-        const auto it = nodes.find(parent.child_paths[i]);
-        if (it != nodes.end() && it->second.outer != nullptr &&
-            parent.children_layout->indexOf(it->second.outer) >= 0) {
-            ++in_layout;
-        }
-    }
-    return std::clamp(parent.lead_items + in_layout, 0, parent.children_layout->count());
+    // Floating children and dialogs stand in the child order but not in the layout; every
+    // other child before the index stands ahead of it in the layout.
+    const int before = std::clamp(index, 0, static_cast<int>(parent.child_paths.size()));
+    const auto outside_before =
+        std::count_if(parent.outside.begin(), parent.outside.end(),
+                      [before](const OutsideChild& child) { return child.index < before; });
+    return std::clamp(parent.lead_items + before - static_cast<int>(outside_before), 0,
+                      parent.children_layout->count());
 }
 
 void DesktopView::place_child(DNode& parent, QWidget* outer, int position,
@@ -205,6 +202,12 @@ void DesktopView::place_child(DNode& parent, QWidget* outer, int position,
     }
     const int stretch = capped_in_row ? 0 : pixels(props.grow);
     parent.children_layout->insertWidget(position, outer, stretch, alignment);
+    // A child that floated, or stood elsewhere, is back in the layout.
+    if (!parent.outside.empty()) {
+        if (const auto it = outer_paths.find(outer); it != outer_paths.end()) {
+            set_outside(parent, it->second, false);
+        }
+    }
 }
 
 void DesktopView::update_spacers(DNode& d) {

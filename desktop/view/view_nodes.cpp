@@ -1,6 +1,7 @@
 // Records and widget creation: one record per rendered node, its widgets by kind, and the
 // structure (parent, child order) that patches and overlays navigate.
 
+#include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -35,6 +36,27 @@ QString qt_text(const std::string& text) {
 bool is_clickable(int kind) {
     return kind == static_cast<int>(NodeKind::Button) ||
            kind == static_cast<int>(NodeKind::CheckBox);
+}
+
+// Frees the widget of a removed subtree while it stays in its window: unparenting it would
+// walk the window's whole focus chain for every removed node. Hidden and out of its layout at
+// once, it is deleted when control returns to the event loop, so that no scroll area inside
+// is deleted within its own scroll bar's signal. `position` is where it should stand in
+// `layout`; a widget found elsewhere is looked for.
+void discard_widget(QWidget* outer, QBoxLayout* layout, int position) {
+    // The focus goes nowhere rather than on to another field of the window.
+    if (QWidget* focus = QApplication::focusWidget();
+        focus != nullptr && outer->isAncestorOf(focus)) {
+        focus->clearFocus();
+    }
+    if (layout != nullptr && position >= 0 && position < layout->count() &&
+        layout->itemAt(position)->widget() == outer) {
+        delete layout->takeAt(position);
+    } else {
+        take_out_of_layout(outer);
+    }
+    outer->hide();
+    outer->deleteLater();
 }
 
 }  // namespace
@@ -283,23 +305,62 @@ QWidget* DesktopView::build_subtree(const RenderNode& node, const std::string& p
     return outer;
 }
 
-void DesktopView::link_child(const std::string& parent, int index, const std::string& path) {
+int DesktopView::link_child(const std::string& parent, int index, const std::string& path) {
     if (DNode* d = find_node(path)) {
         d->parent = parent;
     }
     DNode* p = find_node(parent);
     if (p == nullptr) {
-        return;
+        return -1;
     }
     std::vector<std::string>& children = p->child_paths;
-    children.erase(std::remove(children.begin(), children.end(), path), children.end());
-    const auto at = std::clamp<std::ptrdiff_t>(index, 0, std::ssize(children));
+    const int at = std::clamp(index, 0, static_cast<int>(children.size()));
     children.insert(children.begin() + at, path);
+    for (OutsideChild& child : p->outside) {
+        if (child.index >= at) {
+            ++child.index;
+        }
+    }
+    return at;
+}
+
+int DesktopView::unlink_child(DNode& parent, const std::string& path) {
+    std::vector<std::string>& children = parent.child_paths;
+    const auto it = std::find(children.begin(), children.end(), path);
+    if (it == children.end()) {
+        return -1;
+    }
+    const int at = static_cast<int>(it - children.begin());
+    children.erase(it);
+    std::erase_if(parent.outside, [at](const OutsideChild& child) { return child.index == at; });
+    for (OutsideChild& child : parent.outside) {
+        if (child.index > at) {
+            --child.index;
+        }
+    }
+    return at;
+}
+
+void DesktopView::set_outside(DNode& parent, const std::string& path, bool outside) {
+    auto& list = parent.outside;
+    const auto it = std::find_if(list.begin(), list.end(),
+                                 [&](const OutsideChild& child) { return child.path == path; });
+    if (!outside) {
+        if (it != list.end()) {
+            list.erase(it);
+        }
+        return;
+    }
+    const auto& children = parent.child_paths;
+    const auto at = std::find(children.begin(), children.end(), path);
+    if (it == list.end() && at != children.end()) {
+        list.push_back(OutsideChild{path, static_cast<int>(at - children.begin())});
+    }
 }
 
 void DesktopView::insert_into_parent(QWidget* outer, const std::string& parent, int index,
                                      const RenderNode& node) {
-    link_child(parent, index, node.path);
+    const int at = link_child(parent, index, node.path);
     if (parent.empty()) {
         if (root_layout != nullptr) {
             root_layout->addWidget(outer);
@@ -310,9 +371,7 @@ void DesktopView::insert_into_parent(QWidget* outer, const std::string& parent, 
     if (p == nullptr || p->children_layout == nullptr) {
         return;
     }
-    const auto& children = p->child_paths;
-    const auto at = std::find(children.begin(), children.end(), node.path) - children.begin();
-    place_child(*p, outer, layout_position(*p, static_cast<int>(at)), node.props);
+    place_child(*p, outer, layout_position(*p, at), node.props);
 }
 
 QWidget* DesktopView::make_scroll_area(ZBoxWidget* box, const RenderProps& props) {
@@ -384,16 +443,25 @@ std::string DesktopView::release_subtree(const std::string& path) {
         forget_scroll_bar(d);
         set_outer(d, p, nullptr);
     }
+    // Where the node stands in its parent's layout follows from its place in the child order.
+    QBoxLayout* layout = nullptr;
+    int position = -1;
     if (DNode* p = find_node(parent)) {
-        auto& siblings = p->child_paths;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), path), siblings.end());
+        const bool in_layout =
+            p->children_layout != nullptr &&
+            std::none_of(p->outside.begin(), p->outside.end(),
+                         [&](const OutsideChild& child) { return child.path == path; });
+        const int index = unlink_child(*p, path);
+        if (in_layout && index >= 0) {
+            layout = p->children_layout;
+            position = layout_position(*p, index);
+        }
     }
     for (const std::string& p : paths) {
         nodes.erase(p);
     }
     if (outer != nullptr) {
-        outer->setParent(nullptr);
-        outer->deleteLater();
+        discard_widget(outer, layout, position);
     }
     return parent;
 }

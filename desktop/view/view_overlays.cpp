@@ -35,6 +35,9 @@ void DesktopView::open_modal(const RenderNode& node, const std::string& parent, 
     // Building first: a dialog already open for this path closes with its old record.
     QWidget* content = build_subtree(node, parent);
     link_child(parent, index, node.path);
+    if (DNode* p = find_node(parent)) {
+        set_outside(*p, node.path, true);
+    }
 
     auto* backdrop = new QWidget(root);
     backdrop->setStyleSheet("background-color: rgba(0, 0, 0, 0.5);");
@@ -107,6 +110,9 @@ void DesktopView::float_bar(DNode& d, double progress) {
     }
     host->box->resize_callback = [this] { position_float_bars(); };
     take_out_of_layout(d.outer);
+    if (const auto it = outer_paths.find(d.outer); it != outer_paths.end()) {
+        set_outside(*host, it->second, true);
+    }
     d.outer->setParent(host->box);
     if (d.bar_effect == nullptr) {
         d.bar_effect = new QGraphicsOpacityEffect(d.outer);
@@ -159,6 +165,7 @@ void DesktopView::float_side(DNode& d, const std::string& path, double progress,
     d.side_max_width = max_width;
     host->box->resize_callback = [this] { position_float_bars(); };
     take_out_of_layout(d.outer);
+    set_outside(*host, path, true);
     d.outer->setParent(host->box);
     d.outer->show();
 

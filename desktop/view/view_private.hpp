@@ -37,6 +37,12 @@ struct UpdateOp;
 // pointer it holds is non-owning: widgets belong to their Qt parents.
 class DesktopView {
 public:
+    // A child out of its parent's layout, and its index in the parent's child order.
+    struct OutsideChild {
+        std::string path;
+        int index = 0;
+    };
+
     // The record of one rendered node.
     struct DNode {
         int kind = 0;                           // NodeKind
@@ -84,6 +90,11 @@ public:
         // text never tells where its parent ends.
         std::string parent;                    // the parent's path; "" for a top-level node
         std::vector<std::string> child_paths;  // the children's paths in child order
+        // The children standing in the child order but not in the layout (floating over the
+        // container, or open as dialogs), with their places in the child order. Kept in step
+        // with every change of that order, so a layout position costs what stands outside,
+        // not the length of the list.
+        std::vector<OutsideChild> outside;
         // The running bar or side-sheet animation; a new one stops it first, so the node
         // ends where the last one sent it.
         QVariantAnimation* float_anim = nullptr;
@@ -128,8 +139,15 @@ public:
     // The layout position for a child entering at `index` of the parent's child order: the
     // lead items plus the children before it that stand in the layout.
     int layout_position(const DNode& parent, int index) const;
-    // Records `path` as the child at `index` of `parent` (clamped), and `parent` in its record.
-    void link_child(const std::string& parent, int index, const std::string& path);
+    // Records `path`, a record not yet in any child order, as the child at `index` of
+    // `parent` (clamped), and `parent` in its record. Returns the index it took, or -1 when
+    // the parent has no record.
+    int link_child(const std::string& parent, int index, const std::string& path);
+    // Takes `path` out of the parent's child order; returns the index it had, or -1.
+    int unlink_child(DNode& parent, const std::string& path);
+    // Notes that the child stands outside the parent's layout (floating, a dialog) or back
+    // inside it.
+    void set_outside(DNode& parent, const std::string& path, bool outside);
     // Inserts a child's `outer` at a layout position with the child's stretch and alignment
     // (none, stretch 0 and a capped wrapper for a maximum-width child in a row).
     void place_child(DNode& parent, QWidget* outer, int position, const RenderProps& props);

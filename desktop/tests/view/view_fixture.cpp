@@ -71,6 +71,13 @@ QWidget* ViewFixture::insert(const RenderNode& node, const std::string& parent, 
     return d != nullptr ? d->outer : nullptr;
 }
 
+void ViewFixture::remove(const std::string& path) {
+    UpdateOp op;
+    op.kind = static_cast<int>(UpdateKind::Remove);
+    op.path = path;
+    view.apply_updates({op});
+}
+
 void ViewFixture::settle() {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents();

@@ -50,6 +50,9 @@ protected:
     // Applies an Insert of the node at `index` of `parent` (the root for ""); returns the
     // node's outer widget.
     QWidget* insert(const RenderNode& node, const std::string& parent = {}, int index = 0);
+    // Applies a Remove of the node at `path`, without running the event loop: what goes at
+    // once can be told from what dies later.
+    void remove(const std::string& path);
     // Lays out every pending layout and runs posted events.
     static void settle();
 

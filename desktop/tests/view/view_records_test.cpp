@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <algorithm>
+#include <iterator>
+#include <set>
 
 #include "desktop/tests/view/view_fixture.hpp"
+#include "desktop/widgets/box_widget.hpp"
+#include "desktop/widgets/editor_widget.hpp"
 #include "desktop/widgets/root_container.hpp"
 
 namespace Zintra {
@@ -68,6 +76,101 @@ TEST_F(RecordsTest, InsertCountsOnlyChildrenStandingInTheLayout) {
         view.release_subtree("App");
         settle();
     }
+}
+
+TEST_F(RecordsTest, LayoutFollowsTheChildOrderThroughInsertsAndRemoves) {
+    // Children a, the pinned bar d, b, the dialog m and c: d and m stand outside the layout,
+    // and every insert and remove before, between and after them shifts where they stand.
+    RenderNode bar = child("d");
+    bar.props.overlay = "PinnedBottom";
+    RenderNode box = make_node(NodeKind::Box, "", "App", {child("a"), bar, child("b"), child("c")});
+    box.props.height = 400;
+    insert(box);
+    RenderNode dialog = child("m");
+    dialog.props.overlay = "Modal";
+    insert(dialog, "App", 3);
+    ASSERT_EQ(view.modals.count("App/m"), 1u);
+
+    Order order = {"a", "d", "b", "m", "c"};
+    const std::set<std::string> outside = {"d", "m"};
+    struct Step {
+        const char* name;
+        int index;  // where it enters; -1 removes it
+    };
+    const Step steps[] = {
+        {"x", 0}, {"a", -1}, {"y", 2},  {"z", 4}, {"b", -1}, {"v", 9},
+        {"w", 1}, {"x", -1}, {"d", -1}, {"u", 1}, {"m", -1}, {"t", 2},
+    };
+    for (const Step& step : steps) {
+        if (step.index < 0) {
+            remove("App/" + std::string(step.name));
+            std::erase(order, step.name);
+        } else {
+            insert(child(step.name), "App", step.index);
+            const auto at = std::min<std::size_t>(step.index, order.size());
+            order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), step.name);
+        }
+        Order child_order;
+        for (const std::string& path : record("App").child_paths) {
+            child_order.push_back(path.substr(std::string("App/").size()));
+        }
+        EXPECT_EQ(child_order, order) << "after " << step.name;
+        Order in_layout;
+        std::copy_if(order.begin(), order.end(), std::back_inserter(in_layout),
+                     [&](const std::string& name) { return outside.count(name) == 0; });
+        EXPECT_EQ(layout_order(), in_layout) << "after " << step.name;
+    }
+    EXPECT_TRUE(record("App").outside.empty());
+}
+
+TEST_F(RecordsTest, ARemovedNodeLeavesAtOnceAndItsWidgetsDieLater) {
+    insert(make_node(NodeKind::Box, "", "App",
+                     {make_node(NodeKind::Editor, "App", "First"),
+                      make_node(NodeKind::Editor, "App", "Second")}));
+    QApplication::setActiveWindow(view.root);
+    QWidget* typing = record("App/First").editor->line_edit;
+    typing->setFocus();
+    if (QApplication::focusWidget() != typing) {
+        GTEST_SKIP() << "this platform gives no window the keyboard focus";
+    }
+    QPointer<QWidget> gone = record("App/First").outer;
+    QBoxLayout* layout = record("App").children_layout;
+
+    remove("App/First");
+    // The records, the widget map and the layout forget the node at once...
+    EXPECT_EQ(view.find_node("App/First"), nullptr);
+    EXPECT_EQ(view.find_node_by_widget(gone), nullptr);
+    EXPECT_EQ(view.outer_paths.count(gone), 0u);
+    EXPECT_EQ(layout->indexOf(gone), -1);
+    EXPECT_EQ(layout->count(), 3);  // spacer, Second, spacer
+    EXPECT_EQ(record("App").child_paths, std::vector<std::string>{"App/Second"});
+    // ...hidden in its window, and the keyboard focus goes nowhere rather than into the
+    // other field.
+    ASSERT_FALSE(gone.isNull());
+    EXPECT_TRUE(gone->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    settle();
+    EXPECT_TRUE(gone.isNull());
+}
+
+TEST_F(RecordsTest, AScrollingBoxRemovedInItsOwnScrollSignalDiesAfterIt) {
+    RenderNode pane = make_node(NodeKind::Box, "App", "Pane", {child("Tall")});
+    pane.props.scroll = "Vertical";
+    pane.props.height = 100;
+    pane.children[0].props.height = 400;
+    insert(make_node(NodeKind::Box, "", "App", {pane}));
+    auto* area = record("App/Pane").box->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    QPointer<QScrollBar> bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    // Connected after the view's own handler, so it runs last, inside the bar's signal.
+    QObject::connect(bar, &QScrollBar::valueChanged, [this] { remove("App/Pane"); });
+    bar->setValue(50);
+    EXPECT_EQ(view.find_node("App/Pane"), nullptr);
+    EXPECT_TRUE(view.scroll_values.empty());
+    EXPECT_FALSE(bar.isNull());
+    settle();
+    EXPECT_TRUE(bar.isNull());
 }
 
 TEST_F(RecordsTest, ParentComesFromTheRecordNotThePathText) {
