@@ -64,9 +64,8 @@ bool scroll_axes_differ(ZBoxWidget* box, const std::string& scroll) {
 // The font a new label of these props gets, so that an Update shows what a fresh label shows.
 void apply_label_font(WrapLabel* label, const RenderProps& props, int default_pixel_size) {
     QFont font = QApplication::font(label);
-    font.setPixelSize(props.font_size > 0 ? static_cast<int>(props.font_size) : default_pixel_size);
-    font.setWeight(props.font_weight > 0 ? QFont::Weight(static_cast<int>(props.font_weight))
-                                         : QFont::Normal);
+    font.setPixelSize(font_pixel_size(props.font_size, default_pixel_size));
+    font.setWeight(font_weight(props.font_weight));
     set_font_family(font, props.font_family);
     if (font != label->font()) {
         label->setFont(font);
@@ -307,7 +306,7 @@ void DesktopView::update_node(const UpdateOp& op) {
         return;
     }
 
-    const int old_stretch = static_cast<int>(d.flex);
+    const int old_stretch = pixels(d.flex);
     d.flex = props.grow;
     set_opacity(d, props.opacity);
 
@@ -340,11 +339,10 @@ void DesktopView::update_node(const UpdateOp& op) {
         d.qr->set_text(props.data);
     }
     if (d.markdown != nullptr) {
+        // Applying the props renders the document: with the new source already in place, an
+        // Update renders it once.
+        d.markdown->source = qt_text(n.text);
         d.markdown->apply_props(props);
-        if (qt_text(n.text) != d.markdown->source) {
-            d.markdown->source = qt_text(n.text);
-            d.markdown->render();
-        }
     }
     if (d.icon != nullptr) {
         d.icon->set_fit(props.fit);
@@ -362,7 +360,7 @@ void DesktopView::update_node(const UpdateOp& op) {
     if (d.markdown == nullptr) {
         set_collapsed(d, path, props.collapsed);
     }
-    if (rewrapped || static_cast<int>(props.grow) != old_stretch) {
+    if (rewrapped || pixels(props.grow) != old_stretch) {
         set_child_stretch(path, d, props.grow);
     }
 
@@ -388,10 +386,9 @@ void DesktopView::update_container(DNode& d, const RenderProps& props, const std
     QBoxLayout* layout = d.children_layout;
     layout->setDirection(box_direction(props.direction, d.is_row));
     apply_layout_padding(layout, props);
-    d.border_inset = static_cast<int>(props.border_width);
-    d.base_bottom_margin =
-        static_cast<int>(props.padding_bottom) + static_cast<int>(props.border_width);
-    layout->setSpacing(static_cast<int>(props.spacing));
+    d.border_inset = pixels(props.border_width);
+    d.base_bottom_margin = pixels(props.padding_bottom) + pixels(props.border_width);
+    layout->setSpacing(pixels(props.spacing));
     d.align = props.align;
     d.justify = props.justify;
     d.scroll = !props.scroll.empty();
@@ -411,7 +408,7 @@ void DesktopView::update_container(DNode& d, const RenderProps& props, const std
                 }
                 item->setAlignment({});
                 if (const DNode* child = find_node_by_widget(widget)) {
-                    layout->setStretch(i, d.is_row ? 0 : static_cast<int>(child->flex));
+                    layout->setStretch(i, d.is_row ? 0 : pixels(child->flex));
                 }
             } else {
                 item->setAlignment(cross_alignment(d.is_row, d.align));
@@ -457,12 +454,12 @@ bool DesktopView::update_wrappers(DNode& d, const RenderNode& node, const std::s
         return true;
     }
     if (d.margin_wrapper != nullptr) {
-        d.margin_wrapper->setContentsMargins(
-            static_cast<int>(props.margin_left), static_cast<int>(props.margin_top),
-            static_cast<int>(props.margin_right), static_cast<int>(props.margin_bottom));
+        d.margin_wrapper->setContentsMargins(pixels(props.margin_left), pixels(props.margin_top),
+                                             pixels(props.margin_right),
+                                             pixels(props.margin_bottom));
     }
-    if (container != nullptr && container->max_width != static_cast<int>(props.max_width)) {
-        container->set_max_width(static_cast<int>(props.max_width));
+    if (container != nullptr && container->max_width != pixels(props.max_width)) {
+        container->set_max_width(pixels(props.max_width));
     }
     return false;
 }
@@ -539,7 +536,7 @@ void DesktopView::set_child_stretch(const std::string& /*path*/, DNode& d, doubl
         return;
     }
     const bool capped_in_row = p->is_row && as_max_width(d.outer) != nullptr;
-    p->children_layout->setStretch(index, capped_in_row ? 0 : static_cast<int>(grow));
+    p->children_layout->setStretch(index, capped_in_row ? 0 : pixels(grow));
     touch_container(d.parent);
 }
 
@@ -572,7 +569,7 @@ void DesktopView::rebuild_container_layout(DNode& d, const RenderProps& props) {
     QWidget* content = props.scroll.empty() ? d.box : make_scroll_area(d.box, props);
     auto* layout = new QBoxLayout(box_direction(props.direction, d.is_row), content);
     apply_layout_padding(layout, props);
-    layout->setSpacing(static_cast<int>(props.spacing));
+    layout->setSpacing(pixels(props.spacing));
     d.children_layout = layout;
     d.scroll = !props.scroll.empty();
 
@@ -583,8 +580,7 @@ void DesktopView::rebuild_container_layout(DNode& d, const RenderProps& props) {
     for (QWidget* widget : kept) {
         const bool capped = as_max_width(widget) != nullptr;
         const DNode* child = find_node_by_widget(widget);
-        const int stretch =
-            (capped && d.is_row) || child == nullptr ? 0 : static_cast<int>(child->flex);
+        const int stretch = (capped && d.is_row) || child == nullptr ? 0 : pixels(child->flex);
         layout->addWidget(widget, stretch,
                           capped ? Qt::Alignment() : cross_alignment(d.is_row, d.align));
         widget->show();
@@ -638,16 +634,15 @@ void DesktopView::rewrap_child(DNode& d, const RenderNode& node, const std::stri
     if (has_margin(props)) {
         auto* wrapper = new QWidget();
         auto* wrapper_layout = new QVBoxLayout(wrapper);
-        wrapper_layout->setContentsMargins(
-            static_cast<int>(props.margin_left), static_cast<int>(props.margin_top),
-            static_cast<int>(props.margin_right), static_cast<int>(props.margin_bottom));
+        wrapper_layout->setContentsMargins(pixels(props.margin_left), pixels(props.margin_top),
+                                           pixels(props.margin_right), pixels(props.margin_bottom));
         wrapper_layout->setSpacing(0);
         wrapper_layout->addWidget(d.widget);
         d.margin_wrapper = wrapper_layout;
         outer = wrapper;
     }
     if (props.max_width > 0) {
-        auto* container = new MaxWidthContainer(outer, static_cast<int>(props.max_width));
+        auto* container = new MaxWidthContainer(outer, pixels(props.max_width));
         if (p != nullptr && p->is_row) {
             container->set_capped(true);
         }

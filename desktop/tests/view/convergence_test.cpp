@@ -19,6 +19,7 @@
 #include "desktop/view/view_private.hpp"
 #include "desktop/widgets/box_widget.hpp"
 #include "desktop/widgets/editor_widget.hpp"
+#include "desktop/widgets/markdown_widget.hpp"
 #include "desktop/widgets/max_width_container.hpp"
 #include "desktop/widgets/root_container.hpp"
 #include "desktop/widgets/wrap_label.hpp"
@@ -35,8 +36,8 @@ App << Zintra/Box:
     Layout.Align: "Stretch"
     Title << Zintra/Text:
         Text: "Title"
-        Font.Size: 14 @Big: 22
-        Font.Weight: 400 @Big: 700
+        Font.Size: 14 @Big: 22 @Huge: 3000000000
+        Font.Weight: 400 @Big: 700 @Huge: 5000
         Wrap: 1 @Big: 0
     Go << Zintra/Button:
         Text: "" @Named: "Go"
@@ -55,6 +56,9 @@ App << Zintra/Box:
             Size.Height: 20
         Right << Zintra/Text:
             Text: "right"
+        Badge << Zintra/Text:
+            Text: "badge"
+            Size.Max Width: 120 @Unbounded: 3000000000
     Items << Zintra/Box:
         Bind: "List:items"
         Item << Zintra/Box:
@@ -94,6 +98,9 @@ App << Zintra/Box:
             Opacity: 1 @Faded: 0.5
     Notes << Zintra/Editor:
         Multiline: 0 @Long: 1
+    Doc << Zintra/Markdown:
+        Text: "*one*" @Edited: "**two** and [a link](https://example.com) too"
+        Text Color: #c0c0c0 @Edited: #ff8000
     Dialog << Zintra/Box:
         Overlay: "Modal"
         Message << Zintra/Text:
@@ -224,6 +231,10 @@ private:
                     " family=" + font.family().toStdString() +
                     " wrap=" + std::to_string(label->wordWrap()) +
                     " sheet=" + label->styleSheet().toStdString();
+        } else if (auto* markdown = dynamic_cast<MarkdownWidget*>(widget)) {
+            line += "markdown '" + markdown->toPlainText().toStdString() +
+                    "' color=" + markdown->palette().color(QPalette::Text).name().toStdString() +
+                    " html=" + std::to_string(qHash(markdown->toHtml()));
         } else if (auto* editor = dynamic_cast<EditorWidget*>(widget)) {
             line += "editor " + editor->objectName().toStdString() +
                     (editor->text_edit != nullptr && editor->text_edit->isVisibleTo(widget)
@@ -267,7 +278,8 @@ private:
         }
         lines.push_back(line_for(widget, depth));
         if (dynamic_cast<WrapLabel*>(widget) != nullptr ||
-            dynamic_cast<EditorWidget*>(widget) != nullptr) {
+            dynamic_cast<EditorWidget*>(widget) != nullptr ||
+            dynamic_cast<MarkdownWidget*>(widget) != nullptr) {
             return;
         }
         std::vector<QWidget*> children;
@@ -349,6 +361,11 @@ const Row kRows[] = {
     {"opacity",
      {toggle("App/Faded", "Faded"), toggle("App/Faded/Hint", "Faded"),
       toggle("App/Faded", "Faded")}},
+    // Style numbers beyond what a widget takes are bounded as a fresh widget bounds them.
+    {"absurd_numbers",
+     {toggle("App/Title", "Huge"), toggle("App/Row", "Across"),
+      toggle("App/Row/Badge", "Unbounded")}},
+    {"markdown", {toggle("App/Doc", "Edited")}},
     {"editor_back_to_one_line", {toggle("App/Notes", "Long"), toggle("App/Notes", "Long")}},
 };
 
