@@ -221,6 +221,78 @@ TEST_F(EventsTest, MovementWhileABarAnimatesIsNeverReported) {
     EXPECT_EQ(app.scroll_accumulator, 10);
 }
 
+TEST_F(EventsTest, WindowActionsWorkOnTheWindowOnly) {
+    struct Case {
+        const char* intent;
+        Qt::WindowStates state;
+        bool visible;
+    };
+    // What the window then reports (a new size, the maximized state) is rendered as any such
+    // report; the action itself sends nothing, so an unknown one leaves everything as it was.
+    const Case cases[] = {
+        {"window:maximize", Qt::WindowMaximized, true},
+        {"window:fullscreen", Qt::WindowMaximized, true},
+        {"window:maximize", Qt::WindowNoState, true},
+        {"window:", Qt::WindowNoState, true},
+        {"window:close", Qt::WindowNoState, false},
+    };
+    for (const Case& c : cases) {
+        view.on_window_action(c.intent);
+        EXPECT_EQ(view.root->windowState(), c.state) << c.intent;
+        EXPECT_EQ(view.root->isVisible(), c.visible) << c.intent;
+    }
+    const std::size_t passes = view.render_passes;
+    view.on_window_action("window:minimize:later");
+    EXPECT_EQ(view.render_passes, passes);
+    EXPECT_FALSE(view.render_scheduled);
+}
+
+// A window whose tree follows the maximized state and, through a viewport-relative height,
+// the window's height.
+constexpr const char* kWindowReports = R"(
+App << Zintra/Box:
+    Layout.Direction: "Column"
+    Frame << Zintra/Text:
+        Text: "normal" @Maximized: "maximized"
+    Quarter << Zintra/Box:
+        Size.Height Viewport: 0.25
+)";
+
+class WindowReportsTest : public ViewFixture {
+protected:
+    void SetUp() override { render_app(kWindowReports); }
+};
+
+TEST_F(WindowReportsTest, AHeightReportRendersWhenTheTreeUsesTheHeight) {
+    struct Step {
+        int width;
+        int height;
+        bool renders;
+    };
+    // Inside one width class throughout: only a new rounded height can ask for a pass.
+    const Step steps[] = {{800, 400, true}, {850, 400, false}, {850, 480, true}};
+    for (const Step& step : steps) {
+        const std::size_t passes = view.render_passes;
+        view.root->resize(step.width, step.height);
+        settle();
+        EXPECT_EQ(view.render_passes - passes, step.renders ? 1u : 0u) << step.height;
+        EXPECT_EQ(app.window_height, step.height);
+        EXPECT_EQ(record("App/Quarter").widget->maximumHeight(), step.height / 4) << step.height;
+    }
+}
+
+TEST_F(WindowReportsTest, TheMaximizedStateRendersWhenItChanges) {
+    const std::size_t passes = view.render_passes;
+    view.root->maximized_callback(true);
+    EXPECT_EQ(view.render_passes, passes + 1);
+    EXPECT_EQ(record("App/Frame").label->text(), "maximized");
+    view.root->maximized_callback(true);
+    EXPECT_EQ(view.render_passes, passes + 1);
+    view.root->maximized_callback(false);
+    EXPECT_EQ(view.render_passes, passes + 2);
+    EXPECT_EQ(record("App/Frame").label->text(), "normal");
+}
+
 // Plays nothing; counts what the widget asks of it.
 class CountingPlayer : public VideoPlayer {
 public:
@@ -314,6 +386,15 @@ TEST_F(VideoTest, OnATieTheEarlierVideoWins) {
     EXPECT_FALSE(videos["Second"]->active);
 }
 
+TEST_F(VideoTest, AHiddenVideoNeverCounts) {
+    videos["First"]->hide();
+    view.update_active_video();
+    EXPECT_FALSE(videos["First"]->active);
+    EXPECT_TRUE(videos["Second"]->active);
+    EXPECT_TRUE(logs["First"].empty());
+    EXPECT_EQ(logs["Second"], std::vector<std::string>{"play"});
+}
+
 TEST_F(VideoTest, OneCheckFollowsPatchesAndScrolling) {
     view.apply_updates({});
     vertical_bar(record("App/Pane"))->setValue(10);
@@ -321,6 +402,11 @@ TEST_F(VideoTest, OneCheckFollowsPatchesAndScrolling) {
     ASSERT_TRUE(Zintra::testing::wait_until([&] { return videos["First"]->active; }));
     EXPECT_FALSE(view.video_check_scheduled);
     EXPECT_EQ(logs["First"], std::vector<std::string>{"play"});
+
+    // A bar reporting the value it last reported still asks for a check.
+    QScrollBar* bar = vertical_bar(record("App/Pane"));
+    view.on_scroll_changed(bar, bar->value());
+    EXPECT_TRUE(view.video_check_scheduled);
 }
 
 }  // namespace
