@@ -175,16 +175,19 @@ TEST_F(RecordsTest, AScrollingBoxRemovedInItsOwnScrollSignalDiesAfterIt) {
 
 TEST_F(RecordsTest, ParentComesFromTheRecordNotThePathText) {
     // A list item whose id holds '/' (the demo's theme directories are "dir:" and a path).
-    RenderNode item =
-        make_node(NodeKind::Box, "App/List", "dir:/home/me/themes",
-                  {make_node(NodeKind::Text, "App/List/dir:/home/me/themes", "Label")});
+    const std::string item_path = "App/List/dir:/home/me/themes";
+    RenderNode bar = make_node(NodeKind::Box, item_path, "Bar");
+    bar.props.overlay = "PinnedBottom";
+    bar.props.height = 10;
+    RenderNode item = make_node(NodeKind::Box, "App/List", "dir:/home/me/themes",
+                                {make_node(NodeKind::Text, item_path, "Label"), bar});
     item.props.grow = 3;
     item.props.opacity = 0.5;
+    item.props.height = 100;
     RenderNode list = make_node(NodeKind::Box, "App", "List", {item});
     list.props.opacity = 0.5;
     insert(make_node(NodeKind::Box, "", "App", {list}));
 
-    const std::string item_path = "App/List/dir:/home/me/themes";
     EXPECT_EQ(record(item_path).parent, "App/List");
     EXPECT_EQ(record(item_path + "/Label").parent, item_path);
     EXPECT_EQ(record("App/List").child_paths, std::vector<std::string>{item_path});
@@ -192,6 +195,15 @@ TEST_F(RecordsTest, ParentComesFromTheRecordNotThePathText) {
     EXPECT_EQ(record(item_path + "/Label").effective_opacity, 0.25);
     QBoxLayout* layout = record("App/List").children_layout;
     EXPECT_EQ(layout->stretch(layout->indexOf(record(item_path).outer)), 3);
+    // The bar floats over the item it belongs to.
+    EXPECT_EQ(record(item_path + "/Bar").host_path, item_path);
+    EXPECT_EQ(record(item_path).floating_children, 1);
+    EXPECT_EQ(record(item_path + "/Bar").outer->parentWidget(), record(item_path).box);
+
+    // The item fades with its list.
+    view.set_opacity(record("App/List"), 1);
+    EXPECT_EQ(record(item_path).effective_opacity, 0.5);
+    EXPECT_EQ(record(item_path + "/Label").effective_opacity, 0.5);
 
     // Removing the list takes the item and its label with it.
     view.release_subtree("App/List");
