@@ -216,7 +216,7 @@ void DesktopView::insert_node(const UpdateOp& op) {
         return;
     }
     QWidget* outer = build_subtree(node, op.parent);
-    place_inserted(outer, op.parent, op.index, node);
+    insert_into_parent(outer, op.parent, op.index, node);
     DNode* parent = find_node(op.parent);
     // A subtree without a place stays hidden, like the children of a non-container.
     if (op.parent.empty() || (parent != nullptr && parent->children_layout != nullptr)) {
@@ -232,22 +232,6 @@ void DesktopView::insert_node(const UpdateOp& op) {
     if (parent != nullptr) {
         touch_container(op.parent);
     }
-}
-
-void DesktopView::place_inserted(QWidget* outer, const std::string& parent, int index,
-                                 const RenderNode& node) {
-    DNode* p = find_node(parent);
-    if (parent.empty() || p == nullptr || p->children_layout == nullptr ||
-        p->floating_children > 0 || !modals.empty()) {
-        insert_into_parent(outer, parent, index, node);
-        return;
-    }
-    // The subtree's build released any earlier record at the path, so the node is new in the
-    // child order and lands at the index, or at the end.
-    const int at = std::clamp(index, 0, static_cast<int>(p->child_paths.size()));
-    link_child(parent, index, node.path);
-    const int position = std::clamp(p->lead_items + at, 0, p->children_layout->count());
-    place_child(*p, outer, position, node.props);
 }
 
 void DesktopView::open_nested_modals(const RenderNode& node) {

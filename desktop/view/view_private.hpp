@@ -250,11 +250,6 @@ public:
     std::set<std::string> floating_paths;
     void note_floating(const RenderNode& node);
     void place_floating_nodes();
-    // Places an inserted subtree as insert_into_parent does; while no child of the parent
-    // stands outside its layout (floating, or a dialog), the position comes without a walk
-    // over the siblings, so an append to a long list costs what the entry costs.
-    void place_inserted(QWidget* outer, const std::string& parent, int index,
-                        const RenderNode& node);
 
 private:
     void animate_progress(const std::string& path, double from, double to, bool side);
