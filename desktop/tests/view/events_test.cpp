@@ -203,7 +203,8 @@ TEST_F(EventsTest, ScrollingTogglesControlsHiddenWhileNarrow) {
 TEST_F(EventsTest, MovementWhileABarAnimatesIsNeverReported) {
     resize_window(500);
     app.toggle_state("App/Bar", "Away");
-    rerender();
+    // No event loop until the animation is driven below: it cannot end on its own meanwhile.
+    view.apply_updates(app.update());
     ASSERT_TRUE(record("App/Bar").float_animating);
 
     QScrollBar* bar = vertical_bar(record("App/Pane"));
