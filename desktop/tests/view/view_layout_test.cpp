@@ -129,6 +129,9 @@ TEST_F(LayoutTest, ButtonItemsAreSpacerCaptionChildrenSpacer) {
     EXPECT_NE(layout->itemAt(4)->spacerItem(), nullptr);
     EXPECT_EQ(d.lead_items, 2);
     EXPECT_TRUE(d.label->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(d.label->font().pixelSize(), 18);
+    EXPECT_EQ(layout->itemAt(1)->alignment(), Qt::AlignHCenter);
+    EXPECT_EQ(layout->stretch(1), 0);
 
     insert(block("App", "c"), "App", 1);
     EXPECT_EQ(layout->indexOf(record("App/c").outer), 3);
@@ -288,6 +291,45 @@ TEST_F(LayoutTest, ObjectNamesOnContainersEditorsAndCombosOnly) {
     EXPECT_EQ(record("App/Go").widget->objectName(), "Go");
     EXPECT_TRUE(record("App/Label").widget->objectName().isEmpty());
     EXPECT_EQ(record("App/Label").label->text(), "hello");
+    EXPECT_EQ(record("App/Label").label->font().pixelSize(), 28);
+}
+
+TEST_F(LayoutTest, ContainerIntentsGiveWindowMovesResizesOrClicks) {
+    struct Case {
+        NodeKind kind;
+        const char* intent;
+        bool drag;
+        bool resize;  // with mouse tracking and the cursor left to the box
+        Qt::CursorShape cursor;
+        bool clicks;
+    };
+    const Case cases[] = {
+        {NodeKind::Box, "", false, false, Qt::ArrowCursor, false},
+        {NodeKind::Box, "window:drag", true, false, Qt::ArrowCursor, false},
+        {NodeKind::Host, "window:resize", false, true, Qt::ArrowCursor, false},
+        {NodeKind::Box, "Window:drag", false, false, Qt::ArrowCursor, false},
+        {NodeKind::Button, "", false, false, Qt::PointingHandCursor, true},
+        {NodeKind::CheckBox, "toggle", false, false, Qt::PointingHandCursor, true},
+        {NodeKind::Button, "window:drag", true, false, Qt::PointingHandCursor, true},
+        {NodeKind::Link, "", false, false, Qt::ArrowCursor, false},
+    };
+    for (const Case& c : cases) {
+        RenderNode node = make_node(c.kind, "", "App");
+        node.props.intent = c.intent;
+        insert(node);
+        ZBoxWidget* box = record("App").box;
+        const std::string what = std::to_string(static_cast<int>(c.kind)) + " " + c.intent;
+        EXPECT_EQ(box->window_drag, c.drag) << what;
+        EXPECT_EQ(box->window_resize, c.resize) << what;
+        EXPECT_EQ(box->hasMouseTracking(), c.resize) << what;
+        EXPECT_EQ(box->testAttribute(Qt::WA_SetCursor), !c.resize) << what;
+        if (!c.resize) {
+            EXPECT_EQ(box->cursor().shape(), c.cursor) << what;
+        }
+        EXPECT_EQ(static_cast<bool>(box->click_callback), c.clicks) << what;
+        view.release_subtree("App");
+        settle();
+    }
 }
 
 TEST_F(LayoutTest, ScrollAreaFollowsTheScrollText) {
@@ -313,6 +355,14 @@ TEST_F(LayoutTest, ScrollAreaFollowsTheScrollText) {
         EXPECT_EQ(area->verticalScrollBarPolicy(), c.vertical) << c.scroll;
         EXPECT_EQ(area->horizontalScrollBarPolicy(), c.horizontal) << c.scroll;
         EXPECT_EQ(d.children_layout->parentWidget(), area->widget());
+        EXPECT_EQ(area->parentWidget(), d.box);
+        EXPECT_EQ(d.box->layout()->contentsMargins(), QMargins(0, 0, 0, 0));
+        EXPECT_TRUE(area->widgetResizable());
+        EXPECT_EQ(area->frameShape(), QFrame::NoFrame);
+        EXPECT_EQ(area->styleSheet(),
+                  "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
+        EXPECT_FALSE(area->viewport()->autoFillBackground());
+        EXPECT_FALSE(area->widget()->autoFillBackground());
         EXPECT_EQ(view.scroll_values.count(area->verticalScrollBar()),
                   c.vertical == Qt::ScrollBarAsNeeded ? 1u : 0u)
             << c.scroll;
