@@ -98,6 +98,7 @@ App << Zintra/Box:
             Opacity: 1 @Faded: 0.5
     Notes << Zintra/Editor:
         Multiline: 0 @Long: 1
+        Collapsed: 0 @Folded: 1
     Doc << Zintra/Markdown:
         Text: "*one*" @Edited: "**two** and [a link](https://example.com) too"
         Text Color: #c0c0c0 @Edited: #ff8000
@@ -357,7 +358,10 @@ const Row kRows[] = {
     {"wrappers",
      {toggle("App/Row/Card", "Capped"), toggle("App/Row/Card", "Spaced"),
       toggle("App/Row", "Across"), toggle("App/Row/Card", "Capped")}},
-    {"collapse", {toggle("App/Fold", "Folded"), toggle("App/Title", "Big")}},
+    // An editor folds as a fresh one does: Updates collapse every kind whose height the view
+    // owns.
+    {"collapse",
+     {toggle("App/Fold", "Folded"), toggle("App/Title", "Big"), toggle("App/Notes", "Folded")}},
     {"opacity",
      {toggle("App/Faded", "Faded"), toggle("App/Faded/Hint", "Faded"),
       toggle("App/Faded", "Faded")}},
