@@ -330,12 +330,14 @@ void DesktopView::unfloat(DNode& d, const RenderNode& node) {
     }
     d.bar_progress = 0;
     d.outer->setParent(nullptr);
-    if (d.parent.empty()) {
-        if (root_layout != nullptr) {
-            root_layout->addWidget(d.outer);
-        }
+    if (d.parent.empty() && root_layout != nullptr) {
+        root_layout->addWidget(d.outer);
     } else if (DNode* p = find_node(d.parent); p != nullptr && p->children_layout != nullptr) {
         place_child(*p, d.outer, p->lead_items, node.props);
+    } else {
+        // Nowhere to return to (the host holds no layout, as an editor): it stays hidden
+        // without a parent like any subtree placed nowhere; shown, it would open as a window.
+        return;
     }
     d.outer->show();
 }

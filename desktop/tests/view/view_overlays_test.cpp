@@ -287,6 +287,27 @@ TEST_F(OverlayTest, BarThatStopsFloatingReturnsAsTheFirstChild) {
     EXPECT_EQ(reserved(), 5);
 }
 
+TEST_F(OverlayTest, ABarOverAHostWithoutLayoutStaysHiddenWhenItStopsFloating) {
+    // An editor has a box to float over but no layout to return to.
+    RenderNode editor = make_node(NodeKind::Editor, "App", "Field");
+    RenderNode stray = floating("PinnedBottom");
+    stray.path = "App/Field/Bar";
+    stray.children[0].path = "App/Field/Bar/Content";
+    editor.children = {stray};
+    insert(make_node(NodeKind::Box, "", "App", {editor}));
+    DesktopView::DNode& d = record("App/Field/Bar");
+    ASSERT_TRUE(d.floating_bar);
+    EXPECT_EQ(d.outer->parentWidget(), record("App/Field").box);
+
+    stray.props.overlay = "";
+    view.update_overlay(d, stray, "App/Field/Bar");
+    settle();
+    EXPECT_FALSE(d.floating_bar);
+    EXPECT_EQ(record("App/Field").floating_children, 0);
+    EXPECT_EQ(d.outer->parentWidget(), nullptr);
+    EXPECT_FALSE(d.outer->isVisible());
+}
+
 TEST_F(OverlayTest, OverlayNodesInsideAModalDoNotFloat) {
     RenderNode dialog = make_node(NodeKind::Box, "", "Dialog");
     dialog.props.overlay = "Modal";
