@@ -76,7 +76,8 @@ void DesktopView::on_root_resized(int width) {
     if (width_class || height) {
         render_now();
     }
-    position_float_bars();
+    // Every resize, rendered or not: as position_float_bars, over the floating records only.
+    place_floating_nodes();
 }
 
 void DesktopView::on_root_maximized(bool maximized) {
