@@ -370,6 +370,7 @@ const Row kRows[] = {
      {toggle("App/Title", "Huge"), toggle("App/Row", "Across"),
       toggle("App/Row/Badge", "Unbounded")}},
     {"markdown", {toggle("App/Doc", "Edited")}},
+    {"editor_to_multi_line", {toggle("App/Notes", "Long")}},
     {"editor_back_to_one_line", {toggle("App/Notes", "Long"), toggle("App/Notes", "Long")}},
 };
 
