@@ -49,15 +49,17 @@ bool is_inside(const QWidget* widget, const QWidget* ancestor) {
     return false;
 }
 
-// Widgets inside a hidden window (a dialog closed but not yet deleted) are not
-// what the user sees, so they are never targets.
-bool in_shown_window(const QWidget* widget) {
-    return widget->window()->isVisible();
+// Only what the user sees is a target: not a widget inside a hidden window (a
+// dialog closed but not yet deleted), nor one hidden inside a shown window (a
+// removed subtree waiting for deletion, a bar slid out of view).
+bool is_seen_by_user(const QWidget* widget) {
+    const QWidget* window = widget->window();
+    return window->isVisible() && widget->isVisibleTo(window);
 }
 
 QWidget* find_by_prefix(QWidget* from, const QString& prefix) {
     for (QWidget* child : from->findChildren<QWidget*>()) {
-        if (child->objectName().startsWith(prefix) && in_shown_window(child)) {
+        if (child->objectName().startsWith(prefix) && is_seen_by_user(child)) {
             return child;
         }
     }
@@ -69,7 +71,7 @@ QWidget* find_by_prefix(QWidget* from, const QString& prefix) {
 QWidget* find_by_name(QWidget* from, const QString& name) {
     const QList<QWidget*> children = from->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (QWidget* child : children) {
-        if (child->objectName() == name && in_shown_window(child)) {
+        if (child->objectName() == name && is_seen_by_user(child)) {
             return child;
         }
     }

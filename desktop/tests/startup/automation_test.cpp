@@ -160,10 +160,23 @@ TEST_F(WidgetTree, PathsResolveInTheMainWindowThenInOtherVisibleWindows) {
     EXPECT_EQ(resolve_widget_path({"Sa*"}, &main), nullptr);
 }
 
+TEST_F(WidgetTree, AHiddenWidgetInsideAShownWindowIsNoTarget) {
+    // A removed subtree stays in its window, hidden, until it is deleted.
+    toggle->parentWidget()->hide();
+    EXPECT_EQ(resolve_widget_path({"Toggle"}, &main), nullptr);
+    EXPECT_EQ(resolve_widget_path({"Tog*"}, &main), nullptr);
+    toggle->parentWidget()->show();
+    toggle->hide();
+    EXPECT_EQ(resolve_widget_path({"Pane", "Toggle"}, &main), nullptr);
+    toggle->show();
+    EXPECT_EQ(resolve_widget_path({"Pane", "Toggle"}, &main), toggle);
+}
+
 TEST_F(WidgetTree, AWholeNameTakesANearerWidgetBeforeADeeperOneOfTheSameName) {
     // Pane/Toggle comes first in a walk of the tree, but a name is looked up
     // among the direct children before their subtrees.
     auto* near = named<PressProbe>(&main, "Toggle");
+    near->show();  // added after its window was shown
     ASSERT_EQ(main.findChild<QWidget*>("Toggle"), near) << "Qt's own look-up";
     EXPECT_EQ(resolve_widget_path({"Toggle"}, &main), near);
     EXPECT_EQ(resolve_widget_path({"Pane", "Toggle"}, &main), toggle);
@@ -191,6 +204,7 @@ TEST_F(WidgetTree, TextIntoAnEditorReplacesItsTextAsOneUserEdit) {
     auto* editor = new EditorWidget();
     editor->setParent(dialog);
     editor->setObjectName("Search Field");
+    editor->show();  // added after its window was shown
     editor->line_edit->setText("old text");
     std::vector<std::string> inputs;
     editor->change_callback = [&](const std::string& text) { inputs.push_back(text); };
