@@ -228,7 +228,9 @@ QWidget* DesktopView::create_widget(const RenderNode& node, const std::string& p
             d.base_bottom_margin = pixels(props.padding_bottom) + pixels(props.border_width);
             d.has_flex_child =
                 std::any_of(node.children.begin(), node.children.end(), [&](const RenderNode& c) {
-                    return c.props.grow != 0 && !(d.is_row && c.props.max_width > 0);
+                    // The stretch the child will get, as the spacer updates read it, so
+                    // that a grow below 1 (no stretch at all) never drops the spacers.
+                    return pixels(c.props.grow) > 0 && !(d.is_row && c.props.max_width > 0);
                 });
             int leading = 0;
             justify_stretches(d.scroll, d.justify, d.has_flex_child, leading, d.trailing_stretch);

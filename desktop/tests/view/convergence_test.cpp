@@ -102,6 +102,13 @@ App << Zintra/Box:
     Doc << Zintra/Markdown:
         Text: "*one*" @Edited: "**two** and [a link](https://example.com) too"
         Text Color: #c0c0c0 @Edited: #ff8000
+    Half << Zintra/Box:
+        Size.Height: 90
+        Layout.Justify: "Start"
+        Fill: #101010 @Lit: #202020
+        Slight << Zintra/Text:
+            Text: "slight"
+            Layout.Grow: 0.5
     Dialog << Zintra/Box:
         Overlay: "Modal"
         Message << Zintra/Text:
@@ -370,6 +377,7 @@ const Row kRows[] = {
      {toggle("App/Title", "Huge"), toggle("App/Row", "Across"),
       toggle("App/Row/Badge", "Unbounded")}},
     {"markdown", {toggle("App/Doc", "Edited")}},
+    {"half_grow", {toggle("App/Half", "Lit")}},
     {"editor_to_multi_line", {toggle("App/Notes", "Long")}},
     {"editor_back_to_one_line", {toggle("App/Notes", "Long"), toggle("App/Notes", "Long")}},
 };

@@ -212,21 +212,22 @@ TEST_F(LayoutTest, GrowGivesStretchAndFlexChildrenDropTheSpacers) {
     EXPECT_EQ(geometry("App/a").width(), 2 * geometry("App/b").width());
 }
 
-TEST_F(LayoutTest, FractionalGrowCountsAtCreationOnly) {
+// A grow below 1 gives the child no stretch, so it must not count as a
+// stretching child either: a fresh view and a patched one place it alike.
+TEST_F(LayoutTest, FractionalGrowIsNoStretchAtCreationNorAtSpacerUpdates) {
     RenderNode box = make_node(NodeKind::Box, "", "App", {block("App", "a")});
     box.children[0].props.grow = 0.5;
     box.props.justify = "End";
     view.build_subtree(box, "");
     DesktopView::DNode& d = record("App");
-    EXPECT_TRUE(d.has_flex_child);
-    EXPECT_EQ(d.children_layout->stretch(0), 0);
-    EXPECT_EQ(d.children_layout->stretch(1), 0);
-    EXPECT_EQ(d.trailing_stretch, 0);
-
-    view.update_spacers(d);
-    EXPECT_FALSE(d.has_flex_child);
-    EXPECT_EQ(d.children_layout->stretch(0), 1);
-    EXPECT_EQ(d.children_layout->stretch(2), 0);
+    for (const char* when : {"at creation", "after a spacer update"}) {
+        SCOPED_TRACE(when);
+        EXPECT_FALSE(d.has_flex_child);
+        EXPECT_EQ(d.children_layout->stretch(0), 1);
+        EXPECT_EQ(d.children_layout->stretch(1), 0);
+        EXPECT_EQ(d.children_layout->stretch(2), 0);
+        view.update_spacers(d);
+    }
 }
 
 TEST_F(LayoutTest, MaxWidthChildInRowIsCappedWithoutAlignmentOrStretch) {
