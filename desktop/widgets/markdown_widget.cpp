@@ -180,6 +180,11 @@ void MarkdownWidget::render() {
 }
 
 void MarkdownWidget::fit_height() {
+    // A collapsed node's widget is held at a maximum height of 0; fitting it to
+    // its document would open it again.
+    if (maximumHeight() == 0) {
+        return;
+    }
     document()->setTextWidth(viewport()->width());
     const int fitted = int(std::ceil(document()->size().height()));
     if (fitted >= 1 && fitted != height()) {

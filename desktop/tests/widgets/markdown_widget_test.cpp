@@ -181,6 +181,17 @@ TEST(MarkdownWidget, HeightFollowsTheDocumentAndGrowsWhenNarrower) {
     EXPECT_LT(widget.height(), narrow);
 }
 
+TEST(MarkdownWidget, ACollapsedWidgetStaysCollapsedWhenItsDocumentChanges) {
+    Shown shown("One line.", {}, 600);
+    MarkdownWidget& widget = shown.widget;
+    widget.setMinimumHeight(0);
+    widget.setMaximumHeight(0);  // how the view collapses a node's widget
+    widget.set_markdown(QString("Many words that wrap around. ").repeated(30));
+    widget.resize(200, widget.height());
+    EXPECT_EQ(widget.maximumHeight(), 0);
+    EXPECT_EQ(widget.height(), 0);
+}
+
 TEST(MarkdownWidget, SameTextDoesNotRenderAgain) {
     Shown shown("Text");
     const QString html = shown.widget.toHtml();
