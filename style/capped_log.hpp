@@ -27,6 +27,14 @@ public:
 
     std::size_t left_out() const { return left_out_; }
 
+    // Closes a run with one line saying how many of `kind` were only counted,
+    // so that the reader knows the console shows a part.
+    void report_left_out(const std::string& prefix, const char* kind) const {
+        if (left_out_ != 0) {
+            log_message(prefix + std::to_string(left_out_) + " more " + kind + " not shown.");
+        }
+    }
+
 private:
     std::size_t limit_;
     std::size_t written_ = 0;

@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <map>
 #include <set>
-#include <unordered_map>
 #include <variant>
 
 #include "style/attribute.hpp"
 #include "style/capped_log.hpp"
+#include "style/chain_cut.hpp"
 #include "style/cycle_guard.hpp"
 #include "style/inheritance_limits.hpp"
 #include "style/layer.hpp"
@@ -48,13 +48,6 @@ void report_overlong(CappedLog& log, const PLayer& layer) {
         return "engine: overlong base `" + layer.base_reference() + "` on layer `" + layer.path() +
                "`.";
     });
-}
-
-void report_left_out(const CappedLog& log) {
-    if (log.left_out() != 0) {
-        log_message("engine: " + std::to_string(log.left_out()) +
-                    " more overlong bases not shown.");
-    }
 }
 
 // Resolves the bases of the subtree of `top` in pre-order and lists its layer
@@ -105,37 +98,14 @@ void PLayer::resolve_bases() {
     std::vector<PLayer*> layers;
     resolve_subtree(*this, log, layers, [](PLayer& layer, PLayer* base) { layer.set_base(base); });
     // A chain declared from its far end grows below layer objects that each
-    // found a short chain: measure the chains once, from their far ends, and cut
-    // where one passes the limit.
-    std::unordered_map<const PLayer*, std::size_t> lengths;
-    std::vector<PLayer*> chain;
-    for (PLayer* layer : layers) {
-        chain.clear();
-        std::size_t above = 0;
-        CycleGuard<PLayer> guard;
-        for (PLayer* at = layer; at != nullptr; at = at->base()) {
-            if (auto known = lengths.find(at); known != lengths.end()) {
-                above = known->second + 1;
-                break;
-            }
-            if (guard.revisits(at)) {
-                break;
-            }
-            chain.push_back(at);
-        }
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            PLayer* at = *it;
-            std::size_t length = at->base() == nullptr ? 0 : above;
-            if (length > max_base_chain) {
-                report_overlong(log, *at);
-                at->set_base(nullptr);
-                length = 0;
-            }
-            lengths[at] = length;
-            above = length + 1;
-        }
-    }
-    report_left_out(log);
+    // found a short chain.
+    cut_overlong_chains(
+        layers, max_base_chain, [](PLayer& layer) { return layer.base(); },
+        [&log](PLayer& layer) {
+            report_overlong(log, layer);
+            layer.set_base(nullptr);
+        });
+    log.report_left_out("engine: ", "overlong bases");
 }
 
 void PLayer::apply_inheritance() {

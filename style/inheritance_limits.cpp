@@ -30,10 +30,7 @@ InheritanceLimits::InheritanceLimits(ObjectBudget& budget, std::string directory
       log_(max_refusal_lines) {}
 
 InheritanceLimits::~InheritanceLimits() {
-    if (log_.left_out() != 0) {
-        log_message(prefix_ + std::to_string(log_.left_out()) +
-                    " more refused inheritances not shown.");
-    }
+    log_.report_left_out(prefix_, "refused inheritances");
 }
 
 SubtreeSize InheritanceLimits::size_of(const PObject& source) {

@@ -1,11 +1,8 @@
-#include <unordered_map>
-
 #include "style/attribute.hpp"
 #include "style/attribute_private.hpp"
 #include "style/capped_log.hpp"
-#include "style/cycle_guard.hpp"
+#include "style/chain_cut.hpp"
 #include "style/layer.hpp"
-#include "style/log.hpp"
 #include "style/style_limits.hpp"
 
 namespace Plexil {
@@ -18,12 +15,6 @@ void log_link(CappedLog& log, const char* word, const std::string& text,
         return std::string("engine: ") + word + " link `" + text + "` on attribute `" +
                attribute.path() + "`.";
     });
-}
-
-void report_left_out(const CappedLog& log) {
-    if (log.left_out() != 0) {
-        log_message("engine: " + std::to_string(log.left_out()) + " more link problems not shown.");
-    }
 }
 
 void collect_attributes(const PObject& object, std::vector<PAttribute*>& attributes) {
@@ -88,7 +79,7 @@ void PAttribute::set_link_target(PAttribute* target) {
 void PAttribute::resolve_link() {
     CappedLog log(max_link_lines);
     resolve_link(log);
-    report_left_out(log);
+    log.report_left_out("engine: ", "link problems");
 }
 
 void PAttribute::resolve_link(CappedLog& log) {
@@ -132,41 +123,6 @@ void PAttribute::resolve_link(CappedLog& log) {
 
 namespace {
 
-// Chains resolved from both ends at once grow longer than either walk saw:
-// measure every chain once from its far end and cut where it passes the limit,
-// so that every read follows at most one chain's length of links.
-void cut_overlong_chains(const std::vector<PAttribute*>& attributes, CappedLog& log) {
-    std::unordered_map<const PAttribute*, std::size_t> lengths;
-    std::vector<PAttribute*> chain;
-    for (PAttribute* attribute : attributes) {
-        chain.clear();
-        std::size_t above = 0;
-        CycleGuard<PAttribute> guard;
-        for (PAttribute* at = attribute; at != nullptr; at = at->link_target()) {
-            if (auto known = lengths.find(at); known != lengths.end()) {
-                above = known->second + 1;
-                break;
-            }
-            if (guard.revisits(at)) {
-                break;
-            }
-            chain.push_back(at);
-        }
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            PAttribute* at = *it;
-            std::size_t length = at->link_target() == nullptr ? 0 : above;
-            if (length > max_link_chain) {
-                log_link(log, "overlong", *at->link(), *at);
-                at->set_link_target(nullptr);
-                at->value_changed().notify();
-                length = 0;
-            }
-            lengths[at] = length;
-            above = length + 1;
-        }
-    }
-}
-
 void resolve_layer_links(PLayer& layer, CappedLog& log) {
     for (PAttribute* attribute : layer.find_children<PAttribute>(false)) {
         attribute->resolve_link(log);
@@ -183,8 +139,14 @@ void PLayer::resolve_links() {
     resolve_layer_links(*this, log);
     std::vector<PAttribute*> attributes;
     collect_attributes(*this, attributes);
-    cut_overlong_chains(attributes, log);
-    report_left_out(log);
+    cut_overlong_chains(
+        attributes, max_link_chain, [](PAttribute& attribute) { return attribute.link_target(); },
+        [&log](PAttribute& attribute) {
+            log_link(log, "overlong", *attribute.link(), attribute);
+            attribute.set_link_target(nullptr);
+            attribute.value_changed().notify();
+        });
+    log.report_left_out("engine: ", "link problems");
 }
 
 }  // namespace Plexil
