@@ -3,6 +3,7 @@
 
 #include <QLayout>
 #include <QSvgRenderer>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -107,6 +108,24 @@ void justify_stretches(bool scroll, const std::string& justify, bool has_flex_ch
 bool has_margin(const RenderProps& props) {
     return props.margin_left > 0 || props.margin_top > 0 || props.margin_right > 0 ||
            props.margin_bottom > 0;
+}
+
+void apply_margin(QLayout* layout, const RenderProps& props) {
+    layout->setContentsMargins(pixels(props.margin_left), pixels(props.margin_top),
+                               pixels(props.margin_right), pixels(props.margin_bottom));
+}
+
+QWidget* wrap_in_margin(DesktopView::DNode& d, const RenderProps& props) {
+    if (!has_margin(props)) {
+        return d.widget;
+    }
+    auto* wrapper = new QWidget();
+    auto* wrapper_layout = new QVBoxLayout(wrapper);
+    apply_margin(wrapper_layout, props);
+    wrapper_layout->setSpacing(0);
+    wrapper_layout->addWidget(d.widget);
+    d.margin_wrapper = wrapper_layout;
+    return wrapper;
 }
 
 void apply_layout_padding(QLayout* layout, const RenderProps& props) {

@@ -102,7 +102,7 @@ QWidget* DesktopView::create_widget(const RenderNode& node, const std::string& p
 
     switch (static_cast<NodeKind>(node.kind)) {
         case NodeKind::Text: {
-            WrapLabel* label = make_label(node, 28);
+            WrapLabel* label = make_label(node, default_text_pixel_size);
             label->setWordWrap(props.wrap);
             d.widget = label;
             d.label = label;
@@ -245,8 +245,7 @@ QWidget* DesktopView::create_widget(const RenderNode& node, const std::string& p
                 }
                 box->setCursor(Qt::PointingHandCursor);
                 if (!node.text.empty()) {
-                    WrapLabel* caption = make_label(node, 18);
-                    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+                    WrapLabel* caption = make_caption(node);
                     layout->addWidget(caption, 0, cross_alignment(d.is_row, d.align));
                     d.label = caption;
                     d.lead_items = 2;
@@ -259,17 +258,7 @@ QWidget* DesktopView::create_widget(const RenderNode& node, const std::string& p
         }
     }
 
-    QWidget* outer = d.widget;
-    if (has_margin(props)) {
-        auto* wrapper = new QWidget();
-        auto* wrapper_layout = new QVBoxLayout(wrapper);
-        wrapper_layout->setContentsMargins(pixels(props.margin_left), pixels(props.margin_top),
-                                           pixels(props.margin_right), pixels(props.margin_bottom));
-        wrapper_layout->setSpacing(0);
-        wrapper_layout->addWidget(d.widget);
-        d.margin_wrapper = wrapper_layout;
-        outer = wrapper;
-    }
+    QWidget* outer = wrap_in_margin(d, props);
     // A side sheet takes its maximum width when it floats.
     if (props.max_width > 0 && props.overlay != "SideSheet") {
         outer = new MaxWidthContainer(outer, pixels(props.max_width));

@@ -2,7 +2,6 @@
 // layout maintenance an Update needs. Spacer and float passes run once per patch list, so a
 // patch costs what it touches, not the size of the tree.
 
-#include <QApplication>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -16,7 +15,6 @@
 #include "desktop/widgets/box_widget.hpp"
 #include "desktop/widgets/combo_widget.hpp"
 #include "desktop/widgets/editor_widget.hpp"
-#include "desktop/widgets/fonts.hpp"
 #include "desktop/widgets/icon_widget.hpp"
 #include "desktop/widgets/markdown_widget.hpp"
 #include "desktop/widgets/max_width_container.hpp"
@@ -28,9 +26,6 @@
 namespace Zintra {
 
 namespace {
-
-constexpr int kTextPixelSize = 28;
-constexpr int kCaptionPixelSize = 18;
 
 QString qt_text(const std::string& text) {
     return QString::fromStdString(text);
@@ -59,31 +54,6 @@ bool scroll_axes_differ(ZBoxWidget* box, const std::string& scroll) {
     QScrollArea* area = scroll_area_of(box);
     return area != nullptr && (area->verticalScrollBarPolicy() != vertical_policy(scroll) ||
                                area->horizontalScrollBarPolicy() != horizontal_policy(scroll));
-}
-
-// The font a new label of these props gets, so that an Update shows what a fresh label shows.
-void apply_label_font(WrapLabel* label, const RenderProps& props, int default_pixel_size) {
-    QFont font = QApplication::font(label);
-    font.setPixelSize(font_pixel_size(props.font_size, default_pixel_size));
-    font.setWeight(font_weight(props.font_weight));
-    set_font_family(font, props.font_family);
-    if (font != label->font()) {
-        label->setFont(font);
-    }
-}
-
-void apply_label_text(WrapLabel* label, const RenderNode& node, int default_pixel_size) {
-    const QString text = qt_text(node.text);
-    if (text != label->text()) {
-        label->setText(text);
-    }
-    // A new style sheet re-polishes the label: only for a new colour.
-    const QString color = qt_text(node.props.text_color);
-    if (color != label->color) {
-        label->color = color;
-        label->apply_color();
-    }
-    apply_label_font(label, node.props, default_pixel_size);
 }
 
 bool is_clickable(int kind) {
@@ -438,9 +408,7 @@ bool DesktopView::update_wrappers(DNode& d, const RenderNode& node, const std::s
         return true;
     }
     if (d.margin_wrapper != nullptr) {
-        d.margin_wrapper->setContentsMargins(pixels(props.margin_left), pixels(props.margin_top),
-                                             pixels(props.margin_right),
-                                             pixels(props.margin_bottom));
+        apply_margin(d.margin_wrapper, props);
     }
     if (container != nullptr && container->max_width != pixels(props.max_width)) {
         container->set_max_width(pixels(props.max_width));
@@ -451,7 +419,7 @@ bool DesktopView::update_wrappers(DNode& d, const RenderNode& node, const std::s
 void DesktopView::update_caption(DNode& d, const RenderNode& node) {
     if (d.kind == static_cast<int>(NodeKind::Text)) {
         if (d.label != nullptr) {
-            apply_label_text(d.label, node, kTextPixelSize);
+            update_label(*d.label, node, default_text_pixel_size);
             if (d.label->wordWrap() != node.props.wrap) {
                 d.label->setWordWrap(node.props.wrap);
             }
@@ -473,11 +441,10 @@ void DesktopView::update_caption(DNode& d, const RenderNode& node) {
         return;
     }
     if (d.label != nullptr) {
-        apply_label_text(d.label, node, kCaptionPixelSize);
+        update_label(*d.label, node, default_caption_pixel_size);
         return;
     }
-    WrapLabel* caption = make_label(node, kCaptionPixelSize);
-    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    WrapLabel* caption = make_caption(node);
     if (d.effective_opacity != 1) {
         caption->opacity = d.effective_opacity;
         caption->apply_color();
@@ -614,17 +581,7 @@ void DesktopView::rewrap_child(DNode& d, const RenderNode& node, const std::stri
         old_outer->deleteLater();
     }
 
-    QWidget* outer = d.widget;
-    if (has_margin(props)) {
-        auto* wrapper = new QWidget();
-        auto* wrapper_layout = new QVBoxLayout(wrapper);
-        wrapper_layout->setContentsMargins(pixels(props.margin_left), pixels(props.margin_top),
-                                           pixels(props.margin_right), pixels(props.margin_bottom));
-        wrapper_layout->setSpacing(0);
-        wrapper_layout->addWidget(d.widget);
-        d.margin_wrapper = wrapper_layout;
-        outer = wrapper;
-    }
+    QWidget* outer = wrap_in_margin(d, props);
     if (props.max_width > 0) {
         auto* container = new MaxWidthContainer(outer, pixels(props.max_width));
         if (p != nullptr && p->is_row) {

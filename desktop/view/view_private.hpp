@@ -275,6 +275,10 @@ QBoxLayout::Direction box_direction(const std::string& direction, bool& is_row);
 void justify_stretches(bool scroll, const std::string& justify, bool has_flex_child, int& leading,
                        int& trailing);
 bool has_margin(const RenderProps& props);
+void apply_margin(QLayout* layout, const RenderProps& props);
+// The record's widget inside a margin wrapper when the props set a margin (kept in
+// `margin_wrapper`), else the widget itself.
+QWidget* wrap_in_margin(DesktopView::DNode& d, const RenderProps& props);
 // Padding plus border width, so children never overlap the painted border.
 void apply_layout_padding(QLayout* layout, const RenderProps& props);
 void apply_fixed_size(QWidget* widget, const RenderProps& props);

@@ -1,5 +1,6 @@
 #include "desktop/widgets/wrap_label.hpp"
 
+#include <QApplication>
 #include <QColor>
 #include <QFontMetrics>
 #include <QStyle>
@@ -41,16 +42,47 @@ QSize WrapLabel::sizeHint() const {
             line.height() + margins.top() + margins.bottom() + 2 * margin()};
 }
 
+namespace {
+
+// The font of a new label of these props, built from the application's label font.
+QFont label_font(const WrapLabel& label, const RenderProps& props, int default_pixel_size) {
+    QFont font = QApplication::font(&label);
+    font.setPixelSize(font_pixel_size(props.font_size, default_pixel_size));
+    font.setWeight(font_weight(props.font_weight));
+    set_font_family(font, props.font_family);
+    return font;
+}
+
+}  // namespace
+
 WrapLabel* make_label(const RenderNode& node, int default_pixel_size) {
     auto* label = new WrapLabel(QString::fromStdString(node.text));
     label->color = QString::fromStdString(node.props.text_color);
     label->apply_color();
-    QFont font = label->font();
-    font.setPixelSize(font_pixel_size(node.props.font_size, default_pixel_size));
-    font.setWeight(font_weight(node.props.font_weight));
-    set_font_family(font, node.props.font_family);
-    label->setFont(font);
+    label->setFont(label_font(*label, node.props, default_pixel_size));
     return label;
+}
+
+WrapLabel* make_caption(const RenderNode& node) {
+    WrapLabel* caption = make_label(node, default_caption_pixel_size);
+    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return caption;
+}
+
+void update_label(WrapLabel& label, const RenderNode& node, int default_pixel_size) {
+    const QString text = QString::fromStdString(node.text);
+    if (text != label.text()) {
+        label.setText(text);
+    }
+    const QString color = QString::fromStdString(node.props.text_color);
+    if (color != label.color) {
+        label.color = color;
+        label.apply_color();
+    }
+    const QFont font = label_font(label, node.props, default_pixel_size);
+    if (font != label.font()) {
+        label.setFont(font);
+    }
 }
 
 }  // namespace Zintra

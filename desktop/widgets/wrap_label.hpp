@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QFont>
 #include <QLabel>
 #include <QString>
 
 namespace Zintra {
 
 struct RenderNode;
+struct RenderProps;
+
+// The pixel sizes of a Text label and of a button caption whose node sets no font size.
+inline constexpr int default_text_pixel_size = 28;
+inline constexpr int default_caption_pixel_size = 18;
 
 // The label of Text nodes and button captions. Its text is always plain text:
 // texts come from list data and theme files and are never read as markup.
@@ -27,5 +33,13 @@ public:
 // A new label without parent for the node: its text, colour and font, with
 // `default_pixel_size` when the node sets no font size.
 WrapLabel* make_label(const RenderNode& node, int default_pixel_size);
+
+// A new label for a Button or Check Box caption: a label that lets clicks through to
+// its box.
+WrapLabel* make_caption(const RenderNode& node);
+
+// Gives `label` the text, colour and font of the node, touching only what differs, so
+// that an updated label shows what a new one shows and re-polishes only for a new colour.
+void update_label(WrapLabel& label, const RenderNode& node, int default_pixel_size);
 
 }  // namespace Zintra
