@@ -11,14 +11,11 @@
 #include <vector>
 
 #include "app/zapp.hpp"
+#include "fuzz/fuzz_style_load.hpp"
 #include "style/engine.hpp"
-#include "style/evaluator.hpp"
-#include "style/expansion_budget.hpp"
 #include "style/layer.hpp"
-#include "style/lexer.hpp"
 #include "style/log.hpp"
 #include "style/object_budget.hpp"
-#include "style/parser.hpp"
 
 namespace {
 
@@ -37,18 +34,7 @@ void load(PLayer& root, const std::string& layer_name,
         target = root.add_child(std::make_unique<PLayer>(layer_name));
     }
     ObjectBudget budget(max_objects_per_directory);
-    Evaluator evaluator(target, &budget);
-    for (std::string_view source : sources) {
-        Lexer lexer(source);
-        Parser parser(lexer.tokenize());
-        const LayerDecl decl = parser.parse_file();
-        if (lexer.diagnostics().empty() && parser.diagnostics().empty() &&
-            largest_expansion(decl, max_work) <= max_work &&
-            bounded_object_count(decl, max_work) <= max_work) {
-            evaluator.evaluate(decl);
-        }
-    }
-    apply_directory_inheritance(*target, budget, "fuzz");
+    load_fuzzed_directory(*target, sources, budget, max_work, max_work);
 }
 
 }  // namespace

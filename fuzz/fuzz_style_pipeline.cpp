@@ -12,15 +12,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "fuzz/fuzz_style_load.hpp"
 #include "style/attribute.hpp"
 #include "style/engine.hpp"
-#include "style/evaluator.hpp"
-#include "style/expansion_budget.hpp"
 #include "style/layer.hpp"
-#include "style/lexer.hpp"
 #include "style/log.hpp"
 #include "style/object_budget.hpp"
-#include "style/parser.hpp"
 #include "style/style_limits.hpp"
 
 namespace {
@@ -106,18 +103,7 @@ void load(PLayer& root, const std::string& layer_name,
         }
     }
     ObjectBudget budget(max_work);
-    Evaluator evaluator(target, &budget);
-    for (std::string_view source : sources) {
-        Lexer lexer(source);
-        Parser parser(lexer.tokenize());
-        const LayerDecl decl = parser.parse_file();
-        if (lexer.diagnostics().empty() && parser.diagnostics().empty() &&
-            largest_expansion(decl, max_work) <= max_work &&
-            bounded_object_count(decl, 4 * max_work) <= 4 * max_work) {
-            evaluator.evaluate(decl);
-        }
-    }
-    apply_directory_inheritance(*target, budget, "fuzz");
+    load_fuzzed_directory(*target, sources, budget, max_work, 4 * max_work);
 }
 
 }  // namespace
