@@ -33,6 +33,13 @@ QTemporaryDir& bench_home() {
     return home;
 }
 
+// Starts the program with its output thrown away, so that only its own work is timed.
+void start_quietly(QProcess& process, const QString& program) {
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(program, {});
+}
+
 // From starting the program until its first shot is on disk (the program then
 // quits; its exit is waited for outside the measurement).
 void time_to_first_shot(benchmark::State& state, const QString& program) {
@@ -40,10 +47,8 @@ void time_to_first_shot(benchmark::State& state, const QString& program) {
     for (auto _ : state) {
         QFile::remove(shot);
         QProcess process;
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(QProcess::nullDevice());
         const auto start = std::chrono::steady_clock::now();
-        process.start(program, {});
+        start_quietly(process, program);
         while (!QFile::exists(shot) && process.state() != QProcess::NotRunning) {
             QThread::usleep(200);
         }
@@ -62,9 +67,7 @@ void time_to_first_shot(benchmark::State& state, const QString& program) {
 void time_to_exit(benchmark::State& state, const QString& program) {
     for (auto _ : state) {
         QProcess process;
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(QProcess::nullDevice());
-        process.start(program, {});
+        start_quietly(process, program);
         if (!process.waitForFinished() || process.exitCode() != 0) {
             state.SkipWithError("the program failed");
             return;
@@ -97,6 +100,14 @@ bool load_demo_assets(Zintra::ZApp& app) {
                                       "Dark (plindorllc)", {source_dir + "/examples/demo/styles"});
 }
 
+// The demo's application with its styles, themes and wiring, before any render pass.
+std::unique_ptr<Zintra::ZApp> make_demo_app() {
+    auto app = std::make_unique<Zintra::ZApp>();
+    load_demo_assets(*app);
+    Zintra::build_demo_app(*app);
+    return app;
+}
+
 void BM_StylesAndThemes(benchmark::State& state) {
     for (auto _ : state) {
         Zintra::ZApp app;
@@ -127,9 +138,7 @@ BENCHMARK(BM_BuildAndServices)->Unit(benchmark::kMillisecond);
 void BM_FirstRenderPass(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto app = std::make_unique<Zintra::ZApp>();
-        load_demo_assets(*app);
-        Zintra::build_demo_app(*app);
+        auto app = make_demo_app();
         state.ResumeTiming();
         benchmark::DoNotOptimize(app->update());
         state.PauseTiming();
@@ -144,9 +153,7 @@ void BM_ViewBuild(benchmark::State& state) {
     Zintra::set_icon_dirs({source_dir + "/icons"});
     for (auto _ : state) {
         state.PauseTiming();
-        auto app = std::make_unique<Zintra::ZApp>();
-        load_demo_assets(*app);
-        Zintra::build_demo_app(*app);
+        auto app = make_demo_app();
         state.ResumeTiming();
         QWidget* window = Zintra::make_desktop_view(*app);
         window->resize(1000, 700);
@@ -163,10 +170,8 @@ BENCHMARK(BM_ViewBuild)->Unit(benchmark::kMillisecond)->Iterations(30);
 // Grabbing the demo's window and writing it as PNG, as the first shot does.
 void BM_ShotSave(benchmark::State& state) {
     Zintra::set_icon_dirs({source_dir + "/icons"});
-    Zintra::ZApp app;
-    load_demo_assets(app);
-    Zintra::build_demo_app(app);
-    QWidget* window = Zintra::make_desktop_view(app);
+    const auto app = make_demo_app();
+    QWidget* window = Zintra::make_desktop_view(*app);
     window->resize(1000, 700);
     const QString shot = bench_home().path() + "/in-process.png";
     for (auto _ : state) {
