@@ -4,18 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QFile>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QVariantAnimation>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "app/zapp.hpp"
+#include "desktop/tests/view/view_fixture.hpp"
 #include "desktop/view/view_private.hpp"
 #include "desktop/widgets/box_widget.hpp"
 #include "desktop/widgets/editor_widget.hpp"
@@ -158,26 +156,11 @@ void finish_animations(QWidget* window) {
     }
 }
 
-void settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
-
 // A window of its own over the framework's styles and the convergence styles.
 class LiveView {
 public:
     explicit LiveView(const std::vector<Step>& steps) {
-        QFile file(dir.path() + "/app.pxs");
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kStyles);
-        file.close();
-        const std::string source = ZINTRA_SOURCE_ROOT;
-        EXPECT_TRUE(app.load_styles_and_themes(source + "/themes", source + "/styles", "",
-                                               {dir.path().toStdString()}));
-        app.root_name = "App";
+        EXPECT_TRUE(testing::load_app_styles(app, dir.path(), kStyles));
         base_model(app);
         for (const Step& step : steps) {
             step(app);
@@ -185,34 +168,20 @@ public:
         QWidget* window = view.build();
         window->resize(800, 700);
         window->show();
-        settle();
+        testing::settle_events();
     }
 
-    ~LiveView() {
-        std::set<QWidget*> orphans;
-        for (auto& [path, d] : view.nodes) {
-            if (d.outer != nullptr && d.outer->parentWidget() == nullptr && d.outer != view.root) {
-                orphans.insert(d.outer);
-            }
-        }
-        for (QWidget* orphan : orphans) {
-            delete orphan;
-        }
-        view.nodes.clear();
-        view.outer_paths.clear();
-        delete view.root;
-        settle();
-    }
+    ~LiveView() { testing::release_view(view); }
 
     void pass(const Step& step) {
         step(app);
         view.apply_updates(app.update());
-        settle();
+        testing::settle_events();
     }
 
     Lines shown() {
         finish_animations(view.root);
-        settle();
+        testing::settle_events();
         Lines lines;
         describe(view.root, 0, lines);
         for (const auto& [path, modal] : view.modals) {

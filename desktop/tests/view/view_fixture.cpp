@@ -20,9 +20,29 @@ RenderNode make_node(NodeKind kind, const std::string& parent, const std::string
     return node;
 }
 
-ViewFixture::ViewFixture() = default;
+bool load_app_styles(ZApp& app, const QString& dir, const std::string& style_text) {
+    QFile file(dir + "/app.pxs");
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    file.write(QByteArray::fromStdString(style_text));
+    file.close();
+    const std::string source = ZINTRA_SOURCE_ROOT;
+    const bool loaded =
+        app.load_styles_and_themes(source + "/themes", source + "/styles", "", {dir.toStdString()});
+    app.root_name = "App";
+    return loaded;
+}
 
-ViewFixture::~ViewFixture() {
+void settle_events() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+void release_view(DesktopView& view) {
     // Widgets of subtrees placed nowhere have no parent; the rest go with the root.
     std::set<QWidget*> orphans;
     for (auto& [path, d] : view.nodes) {
@@ -36,18 +56,17 @@ ViewFixture::~ViewFixture() {
     view.nodes.clear();
     view.outer_paths.clear();
     delete view.root;
-    settle();
+    settle_events();
+}
+
+ViewFixture::ViewFixture() = default;
+
+ViewFixture::~ViewFixture() {
+    release_view(view);
 }
 
 void ViewFixture::load_styles(const std::string& style_text) {
-    QFile file(styles_dir.path() + "/app.pxs");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray::fromStdString(style_text));
-    file.close();
-    const std::string source = ZINTRA_SOURCE_ROOT;
-    ASSERT_TRUE(app.load_styles_and_themes(source + "/themes", source + "/styles", "",
-                                           {styles_dir.path().toStdString()}));
-    app.root_name = "App";
+    ASSERT_TRUE(load_app_styles(app, styles_dir.path(), style_text));
 }
 
 void ViewFixture::mount_root(int width, int height) {
@@ -76,14 +95,6 @@ void ViewFixture::remove(const std::string& path) {
     op.kind = static_cast<int>(UpdateKind::Remove);
     op.path = path;
     view.apply_updates({op});
-}
-
-void ViewFixture::settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
 }
 
 DesktopView::DNode& ViewFixture::record(const std::string& path) {

@@ -18,6 +18,15 @@ namespace Zintra::testing {
 RenderNode make_node(NodeKind kind, const std::string& parent, const std::string& name,
                      std::vector<RenderNode> children = {});
 
+// Writes the style text as the application's styles in `dir` and loads them with the
+// framework's widget styles and themes (root view "App"); false when either fails.
+bool load_app_styles(ZApp& app, const QString& dir, const std::string& style_text);
+// Lays out every pending layout and runs posted events, deferred deletions included.
+void settle_events();
+// Deletes every widget the view made: the root with what it holds, and the subtrees placed
+// nowhere, which have no parent.
+void release_view(DesktopView& view);
+
 // A real application object over the framework's own widget styles and themes, and a desktop
 // view of it. Tests either render the application's own tree from style text (`render_app`)
 // or mount hand-built trees on a bare root (`mount_root`, `insert`). Everything the view made
@@ -54,7 +63,7 @@ protected:
     // once can be told from what dies later.
     void remove(const std::string& path);
     // Lays out every pending layout and runs posted events.
-    static void settle();
+    static void settle() { settle_events(); }
 
     DesktopView::DNode& record(const std::string& path);
 
