@@ -22,6 +22,12 @@ using testing::TestHttpServer;
 
 const QByteArray failure_line = "Zintra: failed to initialize (themes/styles/theme).\n";
 
+// Asks the run for a shot saved as `name` as soon as its window shows.
+void request_shot(ProgramRunner& runner, const QString& name) {
+    runner.set("ZINTRA_SHOT", runner.path(name));
+    runner.set("ZINTRA_SHOT_DELAY", "1");
+}
+
 // The program beside an installed layout of the test's making; a hard link
 // keeps the program's directory (where it looks for assets) the test's own.
 class InstalledCopy {
@@ -79,8 +85,7 @@ TEST(ProgramStartup, TheInstalledLayoutBesideTheProgramIsWhatItLoads) {
     ASSERT_TRUE(testing::write_test_file(root + "/assets/app/styles/app.pxs",
                                          "App << Zintra/Box:\n    Fill: #c00000\n"));
     ProgramRunner runner(installed.program());
-    runner.set("ZINTRA_SHOT", runner.path("shot.png"));
-    runner.set("ZINTRA_SHOT_DELAY", "1");
+    request_shot(runner, "shot.png");
     const ProgramResult result = runner.run();
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exit_code, 0) << result.standard_error.toStdString();
@@ -90,8 +95,7 @@ TEST(ProgramStartup, TheInstalledLayoutBesideTheProgramIsWhatItLoads) {
 
 TEST(ProgramStartup, AShotWithoutAFinalShotSavesOneImageAndQuits) {
     ProgramRunner runner;
-    runner.set("ZINTRA_SHOT", runner.path("first.png"));
-    runner.set("ZINTRA_SHOT_DELAY", "1");
+    request_shot(runner, "first.png");
     const ProgramResult result = runner.run();
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exit_code, 0) << result.standard_error.toStdString();
@@ -113,8 +117,7 @@ TEST(ProgramStartup, TheWindowTakesItsSizeFromTheEnvironmentClamped) {
     };
     for (const SizeCase& c : cases) {
         ProgramRunner runner;
-        runner.set("ZINTRA_SHOT", runner.path("shot.png"));
-        runner.set("ZINTRA_SHOT_DELAY", "1");
+        request_shot(runner, "shot.png");
         runner.set("ZINTRA_WIDTH", c.width);
         runner.set("ZINTRA_HEIGHT", c.height);
         const ProgramResult result = runner.run();
@@ -175,8 +178,7 @@ TEST(ProgramStartup, TheSavedThemeStartsUnlessZintraThemeIsSetEvenEmpty) {
         if (c.requested != nullptr) {
             runner.set("ZINTRA_THEME", c.requested);
         }
-        runner.set("ZINTRA_SHOT", runner.path("shot.png"));
-        runner.set("ZINTRA_SHOT_DELAY", "1");
+        request_shot(runner, "shot.png");
         const ProgramResult result = runner.run();
         ASSERT_TRUE(result.finished) << c.why;
         EXPECT_EQ(result.exit_code, 0) << result.standard_error.toStdString();
@@ -221,8 +223,7 @@ TEST(ProgramStartup, AThemeFromAUserThemeDirectoryIsActiveAndNotSaved) {
         if (c.requested != nullptr) {
             runner.set("ZINTRA_THEME", c.requested);
         }
-        runner.set("ZINTRA_SHOT", runner.path("shot.png"));
-        runner.set("ZINTRA_SHOT_DELAY", "1");
+        request_shot(runner, "shot.png");
         const ProgramResult result = runner.run();
         ASSERT_TRUE(result.finished) << c.why;
         EXPECT_EQ(result.exit_code, 0) << result.standard_error.toStdString();
@@ -246,9 +247,8 @@ QImage theme_directories_dialog(bool with_saved_directory) {
     }
     // No manifest, so no update check adds a dialog of its own.
     runner.set("ZINTRA_UPDATE_URL", "");
-    runner.set("ZINTRA_SHOT", runner.path("first.png"));
+    request_shot(runner, "first.png");
     runner.set("ZINTRA_SHOT2", runner.path("final.png"));
-    runner.set("ZINTRA_SHOT_DELAY", "1");
     runner.set("ZINTRA_CLICK", "Settings Tab,Appearance Tab,Manage Theme Directories Button");
     const ProgramResult result = runner.run();
     EXPECT_EQ(result.exit_code, 0) << result.standard_error.toStdString();
