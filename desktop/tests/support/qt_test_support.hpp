@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QString>
 #include <functional>
 
@@ -27,6 +28,9 @@ QNetworkReply* running_reply();
 // Writes the bytes to a new file (replacing one there); returns whether it
 // worked.
 bool write_test_file(const QString& path, const QByteArray& bytes);
+
+// The bytes of a small PNG of one colour.
+QByteArray png_bytes(QColor color, int width = 4, int height = 4);
 
 // The temporary home folder that the test run uses instead of the user's.
 QString test_home();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -31,16 +30,6 @@ std::optional<QTextCharFormat> format_of(const QTextDocument& document, const QS
         }
     }
     return std::nullopt;
-}
-
-QByteArray png_of(QColor colour, int side) {
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 struct Shown {
@@ -269,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MarkdownWidget, LocalImagesAreNeverRead) {
     const QString path = testing::test_home() + "/red.png";
-    ASSERT_TRUE(testing::write_test_file(path, png_of(Qt::red, 40)));
+    ASSERT_TRUE(testing::write_test_file(path, testing::png_bytes(Qt::red, 40, 40)));
     for (const QString& name : {path, QUrl::fromLocalFile(path).toString()}) {
         Shown shown("![picture](" + name + ")");
         const QImage image = testing::painted(shown.widget);
@@ -299,7 +288,7 @@ TEST(MarkdownWidget, OtherResourcesOnlyFromDataUrls) {
 }
 
 TEST(MarkdownWidget, DataUrlImagesLoad) {
-    const QString url = "data:image/png;base64," + png_of(Qt::blue, 30).toBase64();
+    const QString url = "data:image/png;base64," + testing::png_bytes(Qt::blue, 30, 30).toBase64();
     Shown shown("![picture](" + url + ")");
     EXPECT_EQ(
         shown.widget.loadResource(QTextDocument::ImageResource, QUrl(url)).value<QImage>().size(),

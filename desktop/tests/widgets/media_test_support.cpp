@@ -1,6 +1,5 @@
 #include "desktop/tests/widgets/media_test_support.hpp"
 
-#include <QBuffer>
 #include <QPainter>
 #include <QTcpSocket>
 #include <QWidget>
@@ -66,16 +65,6 @@ void HeldHttpServer::answer_all(const QByteArray& raw_answer, Ending ending) {
     if (ending == Close) {
         held_.clear();
     }
-}
-
-QByteArray png_bytes(QColor color, int width, int height) {
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 }  // namespace Zintra::testing

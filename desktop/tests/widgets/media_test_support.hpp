@@ -44,7 +44,4 @@ private:
     int request_count_ = 0;
 };
 
-// The bytes of a small PNG of one colour.
-QByteArray png_bytes(QColor color, int width = 4, int height = 4);
-
 }  // namespace Zintra::testing
