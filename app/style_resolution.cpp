@@ -392,8 +392,11 @@ void resolve_style(const PLayer* layer, const States& states, RenderProps& p) {
         fill_from(facts.border_fill, states, p.border_fill, p.border_is_gradient);
         p.border_width = read_number(facts.border_thickness, states);
     }
-    for (const auto& [index, attribute] : facts.present) {
-        const PropertyKey& entry = kPropertyKeys[index];
+    for (const auto& slot : facts.present) {
+        // A plain local, not a structured binding: clang 14, which builds the fuzz targets,
+        // cannot capture a structured binding in a lambda.
+        const PAttribute* attribute = slot.second;
+        const PropertyKey& entry = kPropertyKeys[slot.first];
         std::visit(
             [&](auto field) {
                 using Field = std::remove_reference_t<decltype(p.*field)>;
