@@ -234,12 +234,12 @@ void BM_AnimatedIconTick(benchmark::State& state) {
     Window window(100, static_cast<int>(state.range(0)));
     std::vector<Zintra::IconWidget*> icons;
     for (const auto& [path, d] : window.view->nodes) {
-        if (d.icon != nullptr && d.icon->animator) {
+        if (d.icon != nullptr && d.icon->playback.animator) {
             icons.push_back(d.icon);
         }
     }
     for (Zintra::IconWidget* icon : icons) {
-        icon->timer->stop();  // the benchmark drives the frames
+        icon->playback.timer->stop();  // the benchmark drives the frames
     }
     double ms = 0;
     for (auto _ : state) {

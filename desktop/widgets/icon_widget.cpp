@@ -1,7 +1,6 @@
 #include "desktop/widgets/icon_widget.hpp"
 
 #include <QPainter>
-#include <QTimer>
 #include <utility>
 
 #include "desktop/widgets/asset_dirs.hpp"
@@ -37,35 +36,22 @@ void IconWidget::set_fit(const std::string& fit_text) {
 }
 
 void IconWidget::render() {
-    render_at(clock.isValid() ? static_cast<double>(clock.elapsed()) : 0.0);
+    render_at(playback.elapsed_ms());
 }
 
 void IconWidget::render_at(double elapsed_ms) {
     const SvgTint tint = parse_svg_tint(color);
     tint_alpha_ = tint.alpha;
-    renderer.load(tinted_svg_frame(svg, animator.get(), elapsed_ms, tint));
+    renderer.load(tinted_svg_frame(svg, playback.animator.get(), elapsed_ms, tint));
     update();
 }
 
 void IconWidget::load_icon() {
     svg = load_icon_svg(name);
-    if (timer != nullptr) {
-        timer->stop();
-        timer->deleteLater();
-        timer = nullptr;
-    }
-    animator.reset();
-    clock.invalidate();
     if (svg.isEmpty()) {
-        return;
-    }
-    animator = std::make_unique<SvgAnimator>(svg.toStdString());
-    if (animator->animated()) {
-        clock.start();
-        timer = new QTimer(this);
-        timer->setInterval(svg_frame_interval_ms);
-        connect(timer, &QTimer::timeout, this, &IconWidget::render);
-        timer->start();
+        playback.stop();
+    } else {
+        playback.start(svg, this, [this] { render(); });
     }
 }
 

@@ -1,15 +1,11 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QString>
 #include <QSvgRenderer>
 #include <QWidget>
-#include <memory>
 #include <string>
 
-#include "svg/svg_animator.hpp"
-
-class QTimer;
+#include "desktop/widgets/svg_playback.hpp"
 
 namespace Zintra {
 
@@ -36,9 +32,7 @@ public:
     double rotation = 0;  // degrees, clockwise on screen
     double opacity = 1;
     QString svg;
-    std::unique_ptr<SvgAnimator> animator;
-    QTimer* timer = nullptr;  // 16 ms frame timer, only while animated
-    QElapsedTimer clock;
+    SvgPlayback playback;
     QSvgRenderer renderer;
 
 protected:

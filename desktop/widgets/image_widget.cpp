@@ -5,7 +5,6 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPointer>
-#include <QTimer>
 
 #include "desktop/widgets/asset_dirs.hpp"
 #include "desktop/widgets/image_download.hpp"
@@ -84,13 +83,7 @@ QRectF ImageWidget::fit_rect(const QSizeF& content) const {
 void ImageWidget::clear_content() {
     loading = false;
     pixmap = QPixmap();
-    if (timer != nullptr) {
-        timer->stop();
-        timer->deleteLater();
-        timer = nullptr;
-    }
-    animator.reset();
-    clock.invalidate();
+    playback.stop();
     svg.clear();
     renderer.load(QByteArray());
 }
@@ -124,17 +117,10 @@ void ImageWidget::load_svg_file(const QString& path) {
         return;
     }
     svg = QString::fromUtf8(file.readAll());
-    animator = std::make_unique<SvgAnimator>(svg.toStdString());
-    if (animator->animated()) {
-        clock.start();
-        timer = new QTimer(this);
-        timer->setInterval(svg_frame_interval_ms);
-        connect(timer, &QTimer::timeout, this, [this] {
-            render_svg();
-            update();
-        });
-        timer->start();
-    }
+    playback.start(svg, this, [this] {
+        render_svg();
+        update();
+    });
     render_svg();
 }
 
@@ -144,8 +130,7 @@ void ImageWidget::render_svg() {
     }
     const SvgTint tint = parse_svg_tint(props.text_color);
     tint_alpha_ = tint.alpha;
-    const double elapsed_ms = clock.isValid() ? static_cast<double>(clock.elapsed()) : 0.0;
-    renderer.load(tinted_svg_frame(svg, animator.get(), elapsed_ms, tint));
+    renderer.load(tinted_svg_frame(svg, playback.animator.get(), playback.elapsed_ms(), tint));
 }
 
 void ImageWidget::paintEvent(QPaintEvent* /*event*/) {

@@ -1,19 +1,15 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QPixmap>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QSvgRenderer>
-#include <memory>
 #include <string>
 
 #include "app/render_props.hpp"
 #include "desktop/widgets/media_widget.hpp"
-#include "svg/svg_animator.hpp"
-
-class QTimer;
+#include "desktop/widgets/svg_playback.hpp"
 
 namespace Zintra {
 
@@ -37,9 +33,7 @@ public:
     bool loading = false;  // a download for `source` is under way
     RenderProps props;
     QString svg;
-    std::unique_ptr<SvgAnimator> animator;
-    QTimer* timer = nullptr;  // 16 ms frame timer while animated
-    QElapsedTimer clock;
+    SvgPlayback playback;
     QSvgRenderer renderer;
 
 protected:

@@ -36,10 +36,10 @@ protected:
 
 TEST_F(IconWidgetTest, AnimatedIconsRunAFrameTimerAndMoveWithTheClock) {
     auto icon = make_icon("spinner", "");
-    ASSERT_NE(icon->timer, nullptr);
-    EXPECT_EQ(icon->timer->interval(), 16);
-    EXPECT_TRUE(icon->timer->isActive());
-    EXPECT_TRUE(icon->clock.isValid());
+    ASSERT_NE(icon->playback.timer, nullptr);
+    EXPECT_EQ(icon->playback.timer->interval(), 16);
+    EXPECT_TRUE(icon->playback.timer->isActive());
+    EXPECT_TRUE(icon->playback.clock.isValid());
 
     icon->render_at(0);
     const QImage start = paint_widget(*icon);
@@ -52,16 +52,16 @@ TEST_F(IconWidgetTest, AnimatedIconsRunAFrameTimerAndMoveWithTheClock) {
     EXPECT_EQ(quarter.pixelColor(16, 3).alpha(), 255);
 
     // The view hands the same name on every update: the animation goes on.
-    QTimer* const running = icon->timer;
+    QTimer* const running = icon->playback.timer;
     icon->set_icon("spinner");
-    EXPECT_EQ(icon->timer, running);
+    EXPECT_EQ(icon->playback.timer, running);
 }
 
 TEST_F(IconWidgetTest, StaticIconsHaveNoTimerAndASourceChangeReleasesTheOldOne) {
     auto icon = make_icon("spinner", "");
-    const QPointer<QTimer> old_timer = icon->timer;
+    const QPointer<QTimer> old_timer = icon->playback.timer;
     icon->set_icon("badge");
-    EXPECT_EQ(icon->timer, nullptr);
+    EXPECT_EQ(icon->playback.timer, nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(old_timer.isNull());
     EXPECT_TRUE(icon->renderer.isValid());
@@ -92,7 +92,7 @@ TEST_F(IconWidgetTest, WithoutATintTheIconKeepsItsOwnColours) {
 TEST_F(IconWidgetTest, AMissingIconPaintsNothing) {
     auto icon = make_icon("absent", "#ff10e020");
     EXPECT_FALSE(icon->renderer.isValid());
-    EXPECT_EQ(icon->animator, nullptr);
+    EXPECT_EQ(icon->playback.animator, nullptr);
     const QImage image = paint_widget(*icon);
     EXPECT_EQ(image.pixelColor(10, 10).alpha(), 0);
 }

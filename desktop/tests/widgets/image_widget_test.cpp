@@ -62,14 +62,14 @@ TEST_F(LocalImageTest, ACapitalisedSvgSourceIsRecolouredAndFollowsTheTint) {
 
 TEST_F(LocalImageTest, AnAnimatedSvgImageRunsAFrameTimerUntilItsSourceChanges) {
     auto image = make_image(image_props(fixture_dir("icons_second") + "/spinner.svg"));
-    ASSERT_NE(image->timer, nullptr);
-    EXPECT_EQ(image->timer->interval(), 16);
-    EXPECT_TRUE(image->timer->isActive());
-    const QPointer<QTimer> timer = image->timer;
+    ASSERT_NE(image->playback.timer, nullptr);
+    EXPECT_EQ(image->playback.timer->interval(), 16);
+    EXPECT_TRUE(image->playback.timer->isActive());
+    const QPointer<QTimer> timer = image->playback.timer;
 
     image->set_source("wide.png");
-    EXPECT_EQ(image->timer, nullptr);
-    EXPECT_EQ(image->animator, nullptr);
+    EXPECT_EQ(image->playback.timer, nullptr);
+    EXPECT_EQ(image->playback.animator, nullptr);
     EXPECT_FALSE(image->renderer.isValid());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(timer.isNull());
