@@ -444,60 +444,6 @@ void build_render_node(RenderNode& node, const PLayer* layer, const std::string&
     build_node(context, layer, path, states, item_theme, binding, node);
 }
 
-void expand_list(const PLayer* layer, const std::string& path, RenderNode& node,
-                 const TextMap& texts, const TextMap& sources, const TextMap& hrefs,
-                 const TextMap& data_values, const std::map<std::string, double>& heights,
-                 const std::map<std::string, std::set<std::string>>& node_states,
-                 const std::set<std::string>& hidden_nodes, const States& states,
-                 TextMap& theme_list_paths, const ThemeContext& themes,
-                 const std::map<std::string, std::vector<ListEntry>>& lists,
-                 std::map<std::string, ListAction>& list_actions, const std::string& list_name,
-                 double mobile_icon_scale, double mobile_font_scale, double mobile_scale) {
-    const BuildContext context{texts,
-                               sources,
-                               hrefs,
-                               data_values,
-                               heights,
-                               node_states,
-                               hidden_nodes,
-                               theme_list_paths,
-                               themes,
-                               lists,
-                               list_actions,
-                               mobile_icon_scale,
-                               mobile_font_scale,
-                               mobile_scale};
-    ChildSlots children(node.children, node.children.size());
-    expand_list_items(context, layer, path, children, states, list_name);
-}
-
-void expand_theme_list(const PLayer* layer, const std::string& path, RenderNode& node,
-                       const TextMap& texts, const TextMap& sources, const TextMap& hrefs,
-                       const TextMap& data_values, const std::map<std::string, double>& heights,
-                       const std::map<std::string, std::set<std::string>>& node_states,
-                       const std::set<std::string>& hidden_nodes, const States& states,
-                       TextMap& theme_list_paths, const ThemeContext& themes,
-                       const std::map<std::string, std::vector<ListEntry>>& lists,
-                       std::map<std::string, ListAction>& list_actions, double mobile_icon_scale,
-                       double mobile_font_scale, double mobile_scale) {
-    const BuildContext context{texts,
-                               sources,
-                               hrefs,
-                               data_values,
-                               heights,
-                               node_states,
-                               hidden_nodes,
-                               theme_list_paths,
-                               themes,
-                               lists,
-                               list_actions,
-                               mobile_icon_scale,
-                               mobile_font_scale,
-                               mobile_scale};
-    ChildSlots children(node.children, node.children.size());
-    expand_theme_items(context, layer, path, children, states);
-}
-
 void set_text_color(RenderNode& node, const std::string& color) {
     if (is_kind(node, NodeKind::Text) || is_kind(node, NodeKind::Icon)) {
         node.props.text_color = color;

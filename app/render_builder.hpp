@@ -33,36 +33,6 @@ void build_render_node(RenderNode& node, const Plexil::PLayer* layer, const std:
                        std::map<std::string, ListAction>& list_actions, const ListBinding& binding,
                        double mobile_icon_scale, double mobile_font_scale, double mobile_scale);
 
-// Appends one item per entry of the named list to `node`, with a separator between items.
-void expand_list(const Plexil::PLayer* layer, const std::string& path, RenderNode& node,
-                 const std::map<std::string, std::string>& texts,
-                 const std::map<std::string, std::string>& sources,
-                 const std::map<std::string, std::string>& hrefs,
-                 const std::map<std::string, std::string>& data_values,
-                 const std::map<std::string, double>& heights,
-                 const std::map<std::string, std::set<std::string>>& node_states,
-                 const std::set<std::string>& hidden_nodes, const std::vector<std::string>& states,
-                 std::map<std::string, std::string>& theme_list_paths, const ThemeContext& themes,
-                 const std::map<std::string, std::vector<ListEntry>>& lists,
-                 std::map<std::string, ListAction>& list_actions, const std::string& list_name,
-                 double mobile_icon_scale, double mobile_font_scale, double mobile_scale);
-
-// Appends one item per theme of the store to `node`, coloured from its theme.
-void expand_theme_list(const Plexil::PLayer* layer, const std::string& path, RenderNode& node,
-                       const std::map<std::string, std::string>& texts,
-                       const std::map<std::string, std::string>& sources,
-                       const std::map<std::string, std::string>& hrefs,
-                       const std::map<std::string, std::string>& data_values,
-                       const std::map<std::string, double>& heights,
-                       const std::map<std::string, std::set<std::string>>& node_states,
-                       const std::set<std::string>& hidden_nodes,
-                       const std::vector<std::string>& states,
-                       std::map<std::string, std::string>& theme_list_paths,
-                       const ThemeContext& themes,
-                       const std::map<std::string, std::vector<ListEntry>>& lists,
-                       std::map<std::string, ListAction>& list_actions, double mobile_icon_scale,
-                       double mobile_font_scale, double mobile_scale);
-
 // Sets the text colour of every Text and Icon node of the subtree.
 void set_text_color(RenderNode& node, const std::string& color);
 
