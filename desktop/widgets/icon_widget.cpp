@@ -5,7 +5,6 @@
 
 #include "desktop/widgets/asset_dirs.hpp"
 #include "desktop/widgets/media_fit.hpp"
-#include "desktop/widgets/svg_tint.hpp"
 
 namespace Zintra {
 
@@ -40,9 +39,7 @@ void IconWidget::render() {
 }
 
 void IconWidget::render_at(double elapsed_ms) {
-    const SvgTint tint = parse_svg_tint(color);
-    tint_alpha_ = tint.alpha;
-    renderer.load(tinted_svg_frame(svg, playback.animator.get(), elapsed_ms, tint));
+    tint_alpha_ = playback.load_frame(renderer, svg, color, elapsed_ms);
     update();
 }
 

@@ -10,7 +10,6 @@
 #include "desktop/widgets/image_download.hpp"
 #include "desktop/widgets/media_fit.hpp"
 #include "desktop/widgets/pixmap_cache.hpp"
-#include "desktop/widgets/svg_tint.hpp"
 
 namespace Zintra {
 
@@ -128,9 +127,7 @@ void ImageWidget::render_svg() {
     if (svg.isEmpty()) {
         return;
     }
-    const SvgTint tint = parse_svg_tint(props.text_color);
-    tint_alpha_ = tint.alpha;
-    renderer.load(tinted_svg_frame(svg, playback.animator.get(), playback.elapsed_ms(), tint));
+    tint_alpha_ = playback.load_frame(renderer, svg, props.text_color, playback.elapsed_ms());
 }
 
 void ImageWidget::paintEvent(QPaintEvent* /*event*/) {

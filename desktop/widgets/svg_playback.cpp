@@ -1,6 +1,7 @@
 #include "desktop/widgets/svg_playback.hpp"
 
 #include <QObject>
+#include <QSvgRenderer>
 #include <QTimer>
 #include <utility>
 
@@ -32,6 +33,13 @@ void SvgPlayback::start(const QString& svg, QObject* owner, std::function<void()
 
 double SvgPlayback::elapsed_ms() const {
     return clock.isValid() ? static_cast<double>(clock.elapsed()) : 0.0;
+}
+
+double SvgPlayback::load_frame(QSvgRenderer& renderer, const QString& svg, std::string_view color,
+                               double elapsed_ms) const {
+    const SvgTint tint = parse_svg_tint(color);
+    renderer.load(tinted_svg_frame(svg, animator.get(), elapsed_ms, tint));
+    return tint.alpha;
 }
 
 }  // namespace Zintra

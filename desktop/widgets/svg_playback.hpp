@@ -4,10 +4,12 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "svg/svg_animator.hpp"
 
 class QObject;
+class QSvgRenderer;
 class QTimer;
 
 namespace Zintra {
@@ -26,6 +28,10 @@ struct SvgPlayback {
     void start(const QString& svg, QObject* owner, std::function<void()> on_frame);
     // The animation time of the frame to show now (0 for a still document).
     double elapsed_ms() const;
+    // Loads into `renderer` the frame of `svg` at `elapsed_ms`, recoloured to
+    // `color`; returns the tint's alpha, which the widget paints as opacity.
+    double load_frame(QSvgRenderer& renderer, const QString& svg, std::string_view color,
+                      double elapsed_ms) const;
 };
 
 }  // namespace Zintra
