@@ -36,11 +36,10 @@ bool is_name_byte(char c) {
 
 }  // namespace
 
-Lexer::Lexer(std::string_view source) {
-    if (source.size() >= 3 && source.substr(0, 3) == "\xEF\xBB\xBF") {
-        source.remove_prefix(3);
+Lexer::Lexer(std::string_view source) : source_(source) {
+    if (source_.starts_with("\xEF\xBB\xBF")) {
+        source_.remove_prefix(3);
     }
-    source_.assign(source);
 }
 
 char Lexer::peek_byte(std::size_t offset) const {
@@ -49,11 +48,7 @@ char Lexer::peek_byte(std::size_t offset) const {
 }
 
 void Lexer::emit(TokenKind kind) {
-    // Built in place: a temporary token would copy its text once more.
-    Token& token = tokens_.emplace_back();
-    token.text.assign(source_.data() + token_start_, pos_ - token_start_);
-    token.kind = kind;
-    token.line = line_;
+    tokens_.push_back(Token{source_.substr(token_start_, pos_ - token_start_), kind, line_});
 }
 
 char Lexer::advance() {
@@ -239,7 +234,7 @@ void Lexer::read_string() {
         return;
     }
     emit(TokenKind::Error);
-    error("Found non-terminated string: " + tokens_.back().text);
+    error("Found non-terminated string: " + std::string(tokens_.back().text));
 }
 
 void Lexer::read_color() {
@@ -253,7 +248,7 @@ void Lexer::read_color() {
     }
     emit(TokenKind::Error);
     error("Found `#` with " + std::to_string(count) +
-          " hex digits; expected 3, 4, 6, or 8 for a color: " + tokens_.back().text);
+          " hex digits; expected 3, 4, 6, or 8 for a color: " + std::string(tokens_.back().text));
 }
 
 void Lexer::read_number() {
@@ -270,8 +265,7 @@ void Lexer::read_number() {
 }
 
 void Lexer::read_name() {
-    // The string's terminating NUL is no name byte, so it ends the loop at the end of the text.
-    while (is_name_byte(source_[pos_])) {
+    while (!at_end() && is_name_byte(source_[pos_])) {
         ++pos_;
     }
     emit(TokenKind::Identifier);

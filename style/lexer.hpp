@@ -14,7 +14,8 @@ namespace Plexil {
 // a Diagnostic and the scan always runs to the end of the text.
 class Lexer {
 public:
-    // Copies the text and drops one leading UTF-8 byte-order mark.
+    // Views the text, which must outlive the lexer and its tokens, and skips one leading
+    // UTF-8 byte-order mark.
     explicit Lexer(std::string_view source);
 
     // Scans the whole text; call it once per lexer.
@@ -42,7 +43,7 @@ private:
     void unexpected_character(char c);
     bool last_is_line_end() const;
 
-    std::string source_;
+    std::string_view source_;
     std::uint64_t pos_ = 0;
     std::uint64_t line_ = 1;
     bool at_line_start_ = true;

@@ -39,6 +39,17 @@ bool integer_part_is_zero(std::string_view text) {
     return true;
 }
 
+// Built piece by piece: GCC 12 warns falsely (-Wrestrict) on a literal joined to a temporary
+// string in optimised builds.
+std::string in_backticks(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '`';
+    quoted += text;
+    quoted += '`';
+    return quoted;
+}
+
 }  // namespace
 
 std::string describe_token(const Token& token) {
@@ -57,7 +68,7 @@ std::string describe_token(const Token& token) {
         case TokenKind::RightParen:
         case TokenKind::Comma:
         case TokenKind::Inherit:
-            return "`" + token.text + "`";
+            return in_backticks(token.text);
         case TokenKind::Indent:
             return "indent";
         case TokenKind::Dedent:
@@ -145,7 +156,7 @@ Segment Parser::parse_segment() {
         if (peek_is(TokenKind::LeftParen)) {
             words.push_back(parse_expansion());
         } else if (peek_is(TokenKind::Identifier)) {
-            words.push_back({advance().text});
+            words.push_back({std::string(advance().text)});
         } else {
             return Segment::from_words(std::move(words), segment.line);
         }
@@ -341,13 +352,13 @@ double Parser::parse_number() {
         // magnitude beyond the double range is an error.
         if (!integer_part_is_zero(text)) {
             add_error(token.line,
-                      "Found `" + token.text + "`; this number is too large to represent.");
+                      "Found `" + std::string(text) + "`; this number is too large to represent.");
             return 0.0;
         }
         return text.starts_with('-') ? -0.0 : 0.0;
     }
     if (status != std::errc{} || end != text.data() + text.size()) {
-        add_error(token.line, "Found `" + token.text + "` where number was expected.");
+        add_error(token.line, "Found `" + std::string(text) + "` where number was expected.");
         return 0.0;
     }
     return value;
@@ -394,22 +405,24 @@ std::string Parser::parse_string() {
 
 Color Parser::parse_color() {
     const Token& token = advance();
-    std::string digits = token.text.size() > 1 ? token.text.substr(1) : std::string{};
-    if (digits.size() == 3 || digits.size() == 4) {
-        std::string doubled;
-        for (const char c : digits) {
-            doubled.push_back(c);
-            doubled.push_back(c);
+    const std::string_view digits =
+        token.text.size() > 1 ? token.text.substr(1) : std::string_view{};
+    // Read as the written-out form: three or four digits stand for each digit doubled, and six
+    // digits (also three written out) for an opaque colour, "ff" before them.
+    const bool doubled = digits.size() == 3 || digits.size() == 4;
+    const std::size_t length = doubled ? 2 * digits.size() : digits.size();
+    const std::size_t alpha_prefix = length == 6 ? 2 : 0;
+    const auto digit = [&](std::size_t at) {
+        if (at < alpha_prefix) {
+            return hex_value('f');
         }
-        digits = std::move(doubled);
-    }
-    if (digits.size() == 6) {
-        digits.insert(0, "ff");
-    }
+        at -= alpha_prefix;
+        return hex_value(digits[doubled ? at / 2 : at]);
+    };
     Color color;
     std::int32_t* channels[] = {&color.a, &color.r, &color.g, &color.b};
-    for (std::size_t i = 0; i < 4 && 2 * i + 1 < digits.size(); ++i) {
-        *channels[i] = hex_value(digits[2 * i]) * 16 + hex_value(digits[2 * i + 1]);
+    for (std::size_t i = 0; i < 4 && 2 * i + 1 < length + alpha_prefix; ++i) {
+        *channels[i] = digit(2 * i) * 16 + digit(2 * i + 1);
     }
     return color;
 }

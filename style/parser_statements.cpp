@@ -174,7 +174,7 @@ std::vector<std::string> Parser::parse_state_names() {
     names.reserve(count_state_names());
     do {
         if (peek_is(TokenKind::Identifier)) {
-            names.push_back(advance().text);
+            names.emplace_back(advance().text);
         } else {
             add_unexpected("expected a state name.");
         }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Plexil {
 
@@ -28,9 +29,10 @@ enum class TokenKind : std::int32_t {
     Error = 18,
 };
 
-// One lexical unit: the exact source bytes it covers, its kind and its 1-based line.
+// One lexical unit: the exact source bytes it covers, its kind and its 1-based line. The
+// text views the source given to the lexer, which therefore outlives the tokens.
 struct Token {
-    std::string text;
+    std::string_view text;
     TokenKind kind = TokenKind::Error;
     std::uint64_t line = 1;
 

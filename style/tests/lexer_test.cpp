@@ -27,7 +27,7 @@ void PrintTo(const Tok& tok, std::ostream* out) {
 std::vector<Tok> kinds_and_texts(const std::vector<Token>& tokens) {
     std::vector<Tok> result;
     for (const Token& token : tokens) {
-        result.push_back({token.kind, token.text});
+        result.push_back({token.kind, std::string(token.text)});
     }
     return result;
 }

@@ -243,7 +243,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ExpressionCase>& info) { return info.param.name; });
 
 TEST(Expression, ReportsOnTheTokenLine) {
-    Parser parser = parser_for("\n\n\"\\z\" 1" + std::string(400, '0'));
+    // The tokens view the source, so it is kept for the parser's lifetime.
+    const std::string source = "\n\n\"\\z\" 1" + std::string(400, '0');
+    Parser parser = parser_for(source);
     parser.parse_expression();
     parser.parse_expression();
     EXPECT_THAT(
@@ -261,7 +263,8 @@ TEST(Expression, NumberTextThatIsNotANumber) {
 }
 
 TEST(Expression, NegativeZeroKeepsSign) {
-    Parser parser = parser_for("-0." + std::string(400, '0') + "1");
+    const std::string source = "-0." + std::string(400, '0') + "1";
+    Parser parser = parser_for(source);
     const Expression value = parser.parse_expression();
     EXPECT_TRUE(std::signbit(std::get<double>(std::get<Literal>(value))));
     EXPECT_THAT(parser.diagnostics(), IsEmpty());
