@@ -137,6 +137,15 @@ std::size_t Parser::count_inline_states() const {
     return count;
 }
 
+std::size_t Parser::count_alternatives() const {
+    std::size_t count = 1;
+    for (std::size_t at = pos_ + 1;
+         tokens_[at].kind == TokenKind::Identifier || tokens_[at].kind == TokenKind::Comma; ++at) {
+        count += tokens_[at].kind == TokenKind::Comma ? 1 : 0;
+    }
+    return count;
+}
+
 Segment Parser::parse_segment() {
     Segment segment;
     segment.line = peek().line;
@@ -152,6 +161,8 @@ Segment Parser::parse_segment() {
         return segment;
     }
     std::vector<std::vector<std::string>> words = segment.word_list();
+    // A segment with an expansion mostly has a few words; room for them saves the regrowth.
+    words.reserve(words.size() + 4);
     while (true) {
         if (peek_is(TokenKind::LeftParen)) {
             words.push_back(parse_expansion());
@@ -165,6 +176,7 @@ Segment Parser::parse_segment() {
 
 std::vector<std::string> Parser::parse_expansion() {
     std::vector<std::string> alternatives;
+    alternatives.reserve(count_alternatives());
     std::unordered_set<std::string> seen;
     do {
         advance();

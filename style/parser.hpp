@@ -86,6 +86,8 @@ private:
     // what the tokens mean.
     std::size_t count_state_names() const;
     std::size_t count_inline_states() const;
+    // From the "(" of an expansion.
+    std::size_t count_alternatives() const;
     // Reads a reference made only of name words, "/" and at most one ".",
     // straight into its texts; answers false, with pos unspecified, for any
     // other form.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <variant>
@@ -20,6 +21,19 @@ bool has_group(const DeclPath& path) {
 bool is_none(const Expression& value) {
     const Literal* literal = std::get_if<Literal>(&value);
     return literal != nullptr && std::holds_alternative<std::monostate>(*literal);
+}
+
+// A list of large records that gets one mostly gets several: room for a few at once saves
+// moving them through every regrowth from one. The room stays below a kilobyte: the C library's
+// allocator serves smaller blocks from its fast caches, while each larger request first merges
+// every small block freed so far, which costs more than the regrowth saved.
+constexpr std::size_t few_records_bytes = 1000;
+
+template <typename Record>
+void make_room_for_a_few(std::vector<Record>& list) {
+    if (list.empty()) {
+        list.reserve(std::max<std::size_t>(1, few_records_bytes / sizeof(Record)));
+    }
 }
 
 }  // namespace
@@ -61,11 +75,7 @@ void Parser::parse_statement(LayerDecl& layer) {
     } else if (peek_is(TokenKind::Colon) && !peek_is(TokenKind::LineEnd, 1)) {
         // Built in their lists: the records are large, and a statement's own rules never
         // append to the list that holds it.
-        // A layer that has one attribute mostly has several: room for a few at once saves
-        // moving the large records through every regrowth from one.
-        if (layer.attributes.empty()) {
-            layer.attributes.reserve(4);
-        }
+        make_room_for_a_few(layer.attributes);
         AttributeDecl& attribute = layer.attributes.emplace_back();
         attribute.path = std::move(path);
         read_attribute(attribute);
@@ -235,6 +245,7 @@ void Parser::parse_group_set_item(std::vector<AttributeDecl>& members) {
     }
     AttributeDecl attribute = parse_attribute(std::move(path));
     if (!traversal && !group) {
+        make_room_for_a_few(members);
         members.push_back(std::move(attribute));
     }
 }
@@ -247,6 +258,7 @@ void Parser::parse_state_set_item(StateSet& state_set) {
     if (has_name(path)) {
         AttributeDecl attribute = parse_attribute(std::move(path));
         if (attribute.states.empty()) {
+            make_room_for_a_few(state_set.attributes);
             state_set.attributes.push_back(std::move(attribute));
         } else {
             add_error(attribute.path.name.line,
