@@ -1,10 +1,9 @@
 #include "desktop/widgets/painting.hpp"
 
-#include <QColor>
 #include <QLinearGradient>
-#include <QString>
 
 #include "app/render_props.hpp"
+#include "desktop/widgets/sheet_colors.hpp"
 #include "numbers/number_text.hpp"
 
 namespace Zintra {
@@ -76,15 +75,14 @@ QGradientStops parse_gradient_stops(std::string_view text) {
         }
         const double position = leading_number(piece.substr(0, colon));
         const std::string_view colour = trimmed(piece.substr(colon + 1));
-        stops.append({position, QColor::fromString(
-                                    QString::fromUtf8(colour.data(), qsizetype(colour.size())))});
+        stops.append({position, parse_color(colour)});
     }
     return stops;
 }
 
 QBrush fill_brush(std::string_view fill, bool is_gradient, const QRectF& rect) {
     if (!is_gradient) {
-        return QColor::fromString(QString::fromUtf8(fill.data(), qsizetype(fill.size())));
+        return parse_color(fill);
     }
     QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
     gradient.setStops(parse_gradient_stops(fill));

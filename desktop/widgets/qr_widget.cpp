@@ -8,6 +8,7 @@
 #include <qrcodegen/qrcodegen.hpp>
 
 #include "desktop/widgets/painting.hpp"
+#include "desktop/widgets/sheet_colors.hpp"
 
 namespace Zintra {
 
@@ -70,7 +71,7 @@ void QrWidget::paintEvent(QPaintEvent* /*event*/) {
     if (side <= 0) {
         return;
     }
-    QColor colour = QColor::fromString(QString::fromStdString(props.text_color));
+    QColor colour = parse_color(props.text_color);
     if (!colour.isValid()) {
         colour = Qt::black;
     }

@@ -6,8 +6,9 @@
 
 namespace Zintra {
 
-// The colour a node's colour text names; invalid for an empty or unparsable text, which the
-// input widgets then leave out of their style sheets (a raw text there could carry any rule).
+// The colour a node's colour text names, as Qt's colour parser reads it; invalid for an empty
+// or unparsable text, which the input widgets then leave out of their style sheets (a raw text
+// there could carry any rule).
 QColor parse_color(std::string_view text);
 
 // The colour as a style-sheet value: "#" and eight hexadecimal digits, alpha first.

@@ -1,7 +1,6 @@
 #include "desktop/widgets/svg_tint.hpp"
 
-#include <QColor>
-
+#include "desktop/widgets/sheet_colors.hpp"
 #include "svg/recolor.hpp"
 #include "svg/svg_animator.hpp"
 
@@ -11,8 +10,7 @@ SvgTint parse_svg_tint(std::string_view color) {
     if (color.empty()) {
         return {};
     }
-    const QColor parsed =
-        QColor::fromString(QString::fromUtf8(color.data(), static_cast<qsizetype>(color.size())));
+    const QColor parsed = parse_color(color);
     if (!parsed.isValid()) {
         return {std::string(color), 1};
     }
