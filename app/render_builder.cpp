@@ -421,7 +421,7 @@ void build_render_node(RenderNode& node, const PLayer* layer, const std::string&
                        const TextMap& texts, const TextMap& sources, const TextMap& hrefs,
                        const TextMap& data_values, const std::map<std::string, double>& heights,
                        const std::map<std::string, std::set<std::string>>& node_states,
-                       const std::set<std::string>& hidden_nodes, States states,
+                       const std::set<std::string>& hidden_nodes, const States& states,
                        TextMap& theme_list_paths, const ThemeRecord* item_theme,
                        const ThemeContext& themes,
                        const std::map<std::string, std::vector<ListEntry>>& lists,
