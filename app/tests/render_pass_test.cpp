@@ -58,6 +58,8 @@ protected:
         std::vector<UpdateOp> ops = app.update();
         view.apply(ops);
         expect_same_tree(view.tree(), *app.previous_tree);
+        // A pass builds into the storage of an older tree; nothing of that tree may show.
+        expect_same_tree(*app.previous_tree, app.build_tree());
         return ops;
     }
 
@@ -174,6 +176,14 @@ TEST_F(PassTest, ViewportHeightsComboBoxesAndCheckBoxes) {
     set_attr(*panel, "Size.Height Viewport", 0.0);
     pass();
     EXPECT_FALSE(app.uses_viewport_height);
+
+    // Two passes, so that the second builds into the tree that held the options.
+    app.combo_options.erase("App/Pick");
+    app.combo_values.erase("App/Pick");
+    pass();
+    pass();
+    EXPECT_TRUE(app.previous_tree->children[1].options.empty());
+    EXPECT_TRUE(app.previous_tree->children[1].selected.empty());
 }
 
 // The whole road: style files and theme files loaded from disk, then passes driven through the
@@ -268,6 +278,8 @@ Detail
         std::vector<UpdateOp> ops = app.update();
         view.apply(ops);
         expect_same_tree(view.tree(), *app.previous_tree);
+        // A pass builds into the storage of an older tree; nothing of that tree may show.
+        expect_same_tree(*app.previous_tree, app.build_tree());
         return ops;
     }
 
