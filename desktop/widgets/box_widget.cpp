@@ -105,9 +105,7 @@ void ZBoxWidget::paintEvent(QPaintEvent* /*event*/) {
     const double border = props.border_width;
     const QRectF area = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
     const QPainterPath outline = rounded_rect_path(area, props);
-    if (props.fill_is_gradient || !props.fill.empty()) {
-        painter.fillPath(outline, fill_brush(props.fill, props.fill_is_gradient, area));
-    }
+    fill_outline(painter, outline, props, area);
     if (border > 0 && !props.border_fill.empty()) {
         QPen pen(fill_brush(props.border_fill, props.border_is_gradient, area), border);
         painter.strokePath(outline, pen);

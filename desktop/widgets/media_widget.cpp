@@ -31,9 +31,7 @@ void MediaWidget::paint_box(QPainter& painter, const RenderProps& props) const {
     const QRectF box(rect());
     const QPainterPath outline = rounded_rect_path(box, props);
     painter.setClipPath(outline);
-    if (props.fill_is_gradient || !props.fill.empty()) {
-        painter.fillPath(outline, fill_brush(props.fill, props.fill_is_gradient, box));
-    }
+    fill_outline(painter, outline, props, box);
 }
 
 }  // namespace Zintra

@@ -1,6 +1,7 @@
 #include "desktop/widgets/painting.hpp"
 
 #include <QLinearGradient>
+#include <QPainter>
 
 #include "app/render_props.hpp"
 #include "desktop/widgets/sheet_colors.hpp"
@@ -87,6 +88,13 @@ QBrush fill_brush(std::string_view fill, bool is_gradient, const QRectF& rect) {
     QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
     gradient.setStops(parse_gradient_stops(fill));
     return gradient;
+}
+
+void fill_outline(QPainter& painter, const QPainterPath& outline, const RenderProps& props,
+                  const QRectF& rect) {
+    if (props.fill_is_gradient || !props.fill.empty()) {
+        painter.fillPath(outline, fill_brush(props.fill, props.fill_is_gradient, rect));
+    }
 }
 
 }  // namespace Zintra

@@ -6,6 +6,8 @@
 #include <QRectF>
 #include <string_view>
 
+class QPainter;
+
 namespace Zintra {
 
 struct RenderProps;
@@ -27,5 +29,10 @@ QGradientStops parse_gradient_stops(std::string_view text);
 // top-left to its bottom-left corner when `is_gradient`, else the colour as
 // Qt's colour parser reads it.
 QBrush fill_brush(std::string_view fill, bool is_gradient, const QRectF& rect);
+
+// Fills the outline with the props' fill, a gradient spanning `rect`; a node without a fill
+// paints nothing.
+void fill_outline(QPainter& painter, const QPainterPath& outline, const RenderProps& props,
+                  const QRectF& rect);
 
 }  // namespace Zintra

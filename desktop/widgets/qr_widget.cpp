@@ -59,9 +59,7 @@ void QrWidget::paintEvent(QPaintEvent* /*event*/) {
     const QRectF area(rect());
     const QPainterPath outline = rounded_rect_path(area, props);
     painter.setClipPath(outline);
-    if (props.fill_is_gradient || !props.fill.empty()) {
-        painter.fillPath(outline, fill_brush(props.fill, props.fill_is_gradient, area));
-    }
+    fill_outline(painter, outline, props, area);
     if (size <= 0 || modules.size() != std::size_t(size) * std::size_t(size)) {
         return;
     }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QImage>
 #include <QLinearGradient>
+#include <QPainter>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,29 @@ TEST(FillBrush, GradientRunsFromTopToBottomOfTheRectangle) {
     EXPECT_EQ(gradient->finalStop(), QPointF(10, 60));
     EXPECT_EQ(gradient->stops().size(), 2);
     EXPECT_EQ(fill_brush("#00ff00", false, QRectF()).color(), QColor(Qt::green));
+}
+
+TEST(FillOutline, PaintsTheFillAndNothingWithoutOne) {
+    struct Case {
+        std::string fill;
+        bool is_gradient;
+        QColor centre;
+    };
+    for (const Case& c :
+         {Case{"", false, QColor(Qt::transparent)}, Case{"#ff0000", false, QColor(Qt::red)},
+          Case{"0:#0000ff,1:#0000ff", true, QColor(Qt::blue)}}) {
+        QImage image(20, 20, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        RenderProps props;
+        props.fill = c.fill;
+        props.fill_is_gradient = c.is_gradient;
+        {
+            QPainter painter(&image);
+            const QRectF area(0, 0, 20, 20);
+            fill_outline(painter, rounded_rect_path(area, props), props, area);
+        }
+        EXPECT_EQ(image.pixelColor(10, 10), c.centre) << c.fill;
+    }
 }
 
 }  // namespace
