@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "numbers/number_text.hpp"
 #include "svg/affine.hpp"
 #include "svg/animation_track.hpp"
 #include "svg/path_tokens.hpp"
 #include "svg/recolor.hpp"
 #include "svg/svg_animation.hpp"
-#include "numbers/number_text.hpp"
 #include "svg/svg_text.hpp"
 #include "svg/transform_functions.hpp"
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "numbers/number_text.hpp"
 #include "app/zapp.hpp"
+#include "numbers/number_text.hpp"
 #include "style/attribute.hpp"
 #include "style/layer.hpp"
 

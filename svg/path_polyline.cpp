@@ -1,6 +1,6 @@
+#include "numbers/number_text.hpp"
 #include "svg/animation_track.hpp"
 #include "svg/path_tokens.hpp"
-#include "numbers/number_text.hpp"
 
 namespace Zintra {
 
