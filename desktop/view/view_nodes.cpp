@@ -110,13 +110,7 @@ QWidget* DesktopView::create_widget(const RenderNode& node, const std::string& p
         }
         case NodeKind::Icon: {
             auto* icon = new IconWidget(props.source);
-            icon->set_fit(props.fit);
-            icon->color = props.text_color;
-            icon->render();
-            if (props.rotation != icon->rotation) {
-                icon->rotation = props.rotation;
-                icon->update();
-            }
+            icon->apply_props(props);
             d.widget = icon;
             d.icon = icon;
             break;

@@ -299,14 +299,7 @@ void DesktopView::update_node(const UpdateOp& op) {
         d.markdown->apply_props(props);
     }
     if (d.icon != nullptr) {
-        d.icon->set_fit(props.fit);
-        d.icon->color = props.text_color;
-        d.icon->render();
-        d.icon->set_icon(props.source);
-        if (props.rotation != d.icon->rotation) {
-            d.icon->rotation = props.rotation;
-            d.icon->update();
-        }
+        d.icon->apply_props(props);
     }
     apply_size(d, props);
     // Collapsing works on every widget whose height the view owns; a Markdown widget's height

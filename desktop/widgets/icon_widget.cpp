@@ -34,6 +34,24 @@ void IconWidget::set_fit(const std::string& fit_text) {
     update();
 }
 
+void IconWidget::apply_props(const RenderProps& props) {
+    set_fit(props.fit);
+    const bool new_icon = props.source != name;
+    const bool new_frame = new_icon || props.text_color != color || !renderer.isValid();
+    if (new_icon) {
+        name = props.source;
+        load_icon();
+    }
+    color = props.text_color;
+    if (new_frame) {
+        render();
+    }
+    if (props.rotation != rotation) {
+        rotation = props.rotation;
+        update();
+    }
+}
+
 void IconWidget::render() {
     render_at(playback.elapsed_ms());
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <string>
 
+#include "app/render_props.hpp"
 #include "desktop/widgets/svg_playback.hpp"
 
 namespace Zintra {
@@ -21,6 +22,10 @@ public:
     void set_icon(const std::string& icon_name);
     // Stores the fit text and repaints when it changed.
     void set_fit(const std::string& fit_text);
+    // Takes an icon node's props (icon name, tint, fit, rotation). The frame is rendered
+    // once, and only when the icon or its tint changed or none is shown yet: an animated
+    // icon's own timer renders its later frames.
+    void apply_props(const RenderProps& props);
     // Renders the frame at the animation clock's time (time 0 for a static icon).
     void render();
     // Renders the frame at the given animation time: the clock's seam.

@@ -57,6 +57,35 @@ TEST_F(IconWidgetTest, AnimatedIconsRunAFrameTimerAndMoveWithTheClock) {
     EXPECT_EQ(icon->playback.timer, running);
 }
 
+TEST_F(IconWidgetTest, ApplyPropsShowsTheNewIconTintAndRotation) {
+    auto icon = make_icon("badge", "");
+    RenderProps props;
+    props.source = "left_half";
+    props.text_color = "#00ff00";
+    icon->apply_props(props);
+    QImage painted = paint_widget(*icon);
+    EXPECT_TRUE(near_color(painted.pixelColor(3, 10), QColor("#00ff00")));
+    EXPECT_EQ(painted.pixelColor(16, 10).alpha(), 0);
+
+    props.text_color = "#ff00ff";
+    props.rotation = 180;
+    icon->apply_props(props);
+    painted = paint_widget(*icon);
+    EXPECT_TRUE(near_color(painted.pixelColor(16, 10), QColor("#ff00ff")));
+    EXPECT_EQ(painted.pixelColor(3, 10).alpha(), 0);
+}
+
+TEST_F(IconWidgetTest, ApplyPropsLeavesTheFrameToTheTimerWhenNothingItShowsChanged) {
+    auto icon = make_icon("spinner", "");
+    icon->render_at(250);
+    const QImage quarter = paint_widget(*icon);
+    RenderProps props;
+    props.source = "spinner";
+    props.opacity = 0.5;  // the view fades icons itself; the frame stays
+    icon->apply_props(props);
+    EXPECT_EQ(paint_widget(*icon), quarter);
+}
+
 TEST_F(IconWidgetTest, StaticIconsHaveNoTimerAndASourceChangeReleasesTheOldOne) {
     auto icon = make_icon("spinner", "");
     const QPointer<QTimer> old_timer = icon->playback.timer;
