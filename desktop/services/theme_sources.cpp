@@ -40,12 +40,35 @@ std::vector<std::string> load_theme_dir(ZApp& app, const QString& dir) {
 ThemeSources::ThemeSources(ZApp& app) : app_(app), builtin_(app.themes) {}
 
 void ThemeSources::add_theme_dir(const QString& path, bool transient) {
-    if (path.isEmpty()) {
+    if (!load_source(path, transient)) {
         return;
+    }
+    if (!transient) {
+        save_theme_dirs();
+    }
+    publish_theme_sources();
+}
+
+void ThemeSources::load_startup_dirs(const QStringList& saved, const QString& transient_dir) {
+    bool loaded_saved = false;
+    for (const QString& path : saved) {
+        loaded_saved = load_source(path, false) || loaded_saved;
+    }
+    load_source(transient_dir, true);
+    // Saved once, in key order, rather than rewritten after every directory.
+    if (loaded_saved) {
+        save_theme_dirs();
+    }
+    publish_theme_sources();
+}
+
+bool ThemeSources::load_source(const QString& path, bool transient) {
+    if (path.isEmpty()) {
+        return false;
     }
     const std::string key = theme_source_key(path);
     if (sources_.count(key) != 0) {
-        return;
+        return false;
     }
     Source source{path, load_theme_dir(app_, path), transient, {}};
     for (const std::string& theme_key : source.theme_ids) {
@@ -56,10 +79,7 @@ void ThemeSources::add_theme_dir(const QString& path, bool transient) {
         }
     }
     sources_.emplace(key, std::move(source));
-    if (!transient) {
-        save_theme_dirs();
-    }
-    publish_theme_sources();
+    return true;
 }
 
 void ThemeSources::save_theme_dirs() const {
@@ -150,18 +170,14 @@ void ThemeSources::restore_or_remove_theme(const std::string& theme_key,
 
 std::shared_ptr<ThemeSources> install_theme_sources(ZApp& app) {
     auto service = std::make_shared<ThemeSources>(app);
-    const QStringList saved = QSettings().value(directories_setting).toStringList();
-    for (const QString& path : saved) {
-        service->add_theme_dir(path, false);
-    }
-    if (qEnvironmentVariableIsSet("ZINTRA_THEME_DIR")) {
-        service->add_theme_dir(QString::fromUtf8(qgetenv("ZINTRA_THEME_DIR")), true);
-    }
+    // qEnvironmentVariable, not qgetenv: on Windows the raw bytes are in the
+    // local code page, not UTF-8, and a non-ASCII path would be garbled.
+    service->load_startup_dirs(QSettings().value(directories_setting).toStringList(),
+                               qEnvironmentVariable("ZINTRA_THEME_DIR"));
     app.list_action_handler = [service](const std::string& list, const std::string& id,
                                         const std::string& action) {
         service->theme_source_action(list, id, action);
     };
-    service->publish_theme_sources();
     return service;
 }
 

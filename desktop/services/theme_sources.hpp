@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +34,9 @@ public:
     explicit ThemeSources(ZApp& app);
 
     void add_theme_dir(const QString& path, bool transient);
+    // The saved directories and the transient one ("" for none), then one save
+    // and one publication for them all.
+    void load_startup_dirs(const QStringList& saved, const QString& transient_dir);
     void save_theme_dirs() const;
     void publish_theme_sources() const;
     void theme_source_action(const std::string& list, const std::string& id,
@@ -41,6 +45,9 @@ public:
     const std::map<std::string, Source>& sources() const { return sources_; }
 
 private:
+    // Files the directory's themes as a new source; false when the path is
+    // empty or already a source.
+    bool load_source(const QString& path, bool transient);
     void remove_source(const std::string& key);
     void restore_or_remove_theme(const std::string& theme_key, const std::string& removed);
 

@@ -82,6 +82,7 @@ TEST_F(ThemeSourcesTest, SavedDirectoriesComeBackInKeyOrderWithNestedThemeFiles)
     service = install_theme_sources(app);
 
     EXPECT_EQ(saved_dirs(), (QStringList{dir("a"), dir("b")}));
+    EXPECT_EQ(published.size(), 1u) << "all directories in one publication";
     EXPECT_EQ(published_ids(),
               (std::vector<std::string>{theme_source_key(dir("a")), theme_source_key(dir("b"))}));
     EXPECT_EQ(published.back()[0].fields.at("label"), "a");
