@@ -20,10 +20,6 @@ namespace Zintra {
 
 namespace {
 
-constexpr int default_shot_delay_ms = 200;
-constexpr int default_click_delay_ms = 1;
-constexpr int default_final_delay_ms = 100;
-
 // Nothing is reported for a shot that cannot be written.
 void save_shot(QWidget* window, const QString& path) {
     window->grab(QRect(QPoint(0, 0), QSize(-1, -1))).save(path);
@@ -198,12 +194,13 @@ std::optional<AutomationRun> read_automation_run(QWidget* main_window) {
     run.first_shot = QString::fromStdString(*first_shot);
     run.final_shot = QString::fromStdString(env_text("ZINTRA_SHOT2").value_or(""));
     run.actions = split_actions(env_text("ZINTRA_CLICK").value_or("Toggle"));
-    run.shot_delay_ms = automation_delay(env_int("ZINTRA_SHOT_DELAY", default_shot_delay_ms),
-                                         default_shot_delay_ms);
-    run.click_delay_ms = automation_delay(env_int("ZINTRA_CLICK_DELAY", default_click_delay_ms),
-                                          default_click_delay_ms);
-    run.final_delay_ms = automation_delay(env_int("ZINTRA_SHOT2_DELAY", default_final_delay_ms),
-                                          default_final_delay_ms);
+    // Each delay starts at its default, which stands for an unset or non-positive value.
+    run.shot_delay_ms =
+        automation_delay(env_int("ZINTRA_SHOT_DELAY", run.shot_delay_ms), run.shot_delay_ms);
+    run.click_delay_ms =
+        automation_delay(env_int("ZINTRA_CLICK_DELAY", run.click_delay_ms), run.click_delay_ms);
+    run.final_delay_ms =
+        automation_delay(env_int("ZINTRA_SHOT2_DELAY", run.final_delay_ms), run.final_delay_ms);
     return run;
 }
 
