@@ -76,8 +76,8 @@ void DesktopView::on_root_resized(int width) {
     if (width_class || height) {
         render_now();
     }
-    // Every resize, rendered or not: as position_float_bars, over the floating records only.
-    place_floating_nodes();
+    // Every resize, rendered or not.
+    position_float_bars();
 }
 
 void DesktopView::on_root_maximized(bool maximized) {

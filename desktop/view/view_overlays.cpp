@@ -290,19 +290,26 @@ void DesktopView::animate_progress(const std::string& path, double from, double 
 }
 
 void DesktopView::position_float_bars() {
-    for (auto& [path, d] : nodes) {
-        if (d.float_animating) {
+    // Over the floating records only: this runs on every host resize and every frame of a
+    // collapse animation.
+    for (auto it = floating_paths.begin(); it != floating_paths.end();) {
+        DNode* d = find_node(*it);
+        if (d == nullptr || !(d->floating_bar || d->floating_side)) {
+            it = floating_paths.erase(it);
             continue;
         }
-        if (d.floating_bar) {
-            place_bar(d, d.bar_progress);
-            if (d.outer != nullptr) {
-                d.outer->setVisible(d.bar_progress < 1);
+        if (!d->float_animating) {
+            if (d->floating_bar) {
+                place_bar(*d, d->bar_progress);
+                if (d->outer != nullptr) {
+                    d->outer->setVisible(d->bar_progress < 1);
+                }
+            } else {
+                place_side(*d, d->side_progress);
+                update_side_visibility(*d);
             }
-        } else if (d.floating_side) {
-            place_side(d, d.side_progress);
-            update_side_visibility(d);
         }
+        ++it;
     }
 }
 

@@ -110,7 +110,7 @@ void DesktopView::apply_updates(const std::vector<UpdateOp>& ops) {
         }
     }
     show_inserted();
-    place_floating_nodes();
+    position_float_bars();
     patching = false;
     schedule_video_check();
 }
@@ -122,29 +122,6 @@ void DesktopView::note_floating(const RenderNode& node) {
     }
     for (const RenderNode& child : node.children) {
         note_floating(child);
-    }
-}
-
-void DesktopView::place_floating_nodes() {
-    // As position_float_bars places them, over the floating records only.
-    for (auto it = floating_paths.begin(); it != floating_paths.end();) {
-        DNode* d = find_node(*it);
-        if (d == nullptr || !(d->floating_bar || d->floating_side)) {
-            it = floating_paths.erase(it);
-            continue;
-        }
-        if (!d->float_animating) {
-            if (d->floating_bar) {
-                place_bar(*d, d->bar_progress);
-                if (d->outer != nullptr) {
-                    d->outer->setVisible(d->bar_progress < 1);
-                }
-            } else {
-                place_side(*d, d->side_progress);
-                update_side_visibility(*d);
-            }
-        }
-        ++it;
     }
 }
 

@@ -185,6 +185,8 @@ public:
     void update_side_visibility(DNode& d);
     void animate_bar(const std::string& path, double from, double to);
     void animate_side(const std::string& path, double from, double to);
+    // Places every floating node that is not animating where its progress puts it; records
+    // that stopped floating leave `floating_paths`.
     void position_float_bars();
     // Returns a floating bar to its parent's layout as the first child.
     void unfloat(DNode& d, const RenderNode& node);
@@ -246,10 +248,9 @@ public:
     // Opens the "Modal" nodes below an inserted node as dialogs, as their own Insert would.
     void open_nested_modals(const RenderNode& node);
     // The paths of records that may float (stale ones are dropped when met), so that placing
-    // the floating nodes after a patch list costs what floats, not the whole tree.
+    // the floating nodes costs what floats, not the whole tree.
     std::set<std::string> floating_paths;
     void note_floating(const RenderNode& node);
-    void place_floating_nodes();
 
 private:
     void animate_progress(const std::string& path, double from, double to, bool side);
