@@ -205,6 +205,30 @@ TEST_F(HostileStyleTest, InheritedCopiesTakeFromTheBudget) {
     EXPECT_NE(engine.find_layer("L3/Y/X/Y")->attribute("V"), nullptr);
 }
 
+TEST_F(HostileStyleTest, RefusalsBeyondTheWrittenLinesAreCounted) {
+    // B holds a thousand attributes; 120 layer objects based on it would copy 120,000, and
+    // each copy that no longer fits is refused on its own.
+    const std::string ten = "(a, b, c, d, e, f, g, h, i, j)";
+    std::string text = "B:\n    " + ten + " " + ten + " " + ten + " X: 1\n";
+    for (int i = 0; i < 120; ++i) {
+        text += "D" + std::to_string(i) + " << B:\n    W: 1\n";
+    }
+    write("wide.pxs", text);
+    load();
+    // Evaluation takes 1001 objects for B and two for each D; the copies take the rest.
+    const std::uint64_t admitted = max_objects_per_directory - 1001 - 2 * 120;
+    const std::uint64_t refused = 120 * 1000 - admitted;
+    ASSERT_EQ(logged().size(), max_link_lines + 1);
+    EXPECT_THAT(logged().front(),
+                StartsWith("engine: " + path_to_utf8(dir) +
+                           ": Reached the limit of 100000 objects per style directory; "
+                           "refused inheriting `B/"));
+    EXPECT_EQ(logged().back(), "engine: " + path_to_utf8(dir) + ": " +
+                                   std::to_string(refused - max_link_lines) +
+                                   " more refused inheritances not shown.");
+    EXPECT_EQ(count_objects(*engine.root()), max_objects_per_directory + 1);
+}
+
 TEST_F(HostileStyleTest, BaseChainsStayWithinTheLimit) {
     struct Case {
         const char* name;
