@@ -1,6 +1,5 @@
 #include "desktop/services/http_service.hpp"
 
-#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -31,10 +30,9 @@ QNetworkReply* send_with_verb(QNetworkAccessManager& manager, const QNetworkRequ
 }  // namespace
 
 void install_qt_http(ZApp& app) {
-    auto* manager = new QNetworkAccessManager(QCoreApplication::instance());
     ZApp* zapp = &app;
-    app.http_hook = [manager, zapp](const HttpRequest& request, ZApp::HttpCallback done) {
-        send_http(*manager, *zapp, request, std::move(done));
+    app.http_hook = [zapp](const HttpRequest& request, ZApp::HttpCallback done) {
+        send_http(service_network_manager(), *zapp, request, std::move(done));
     };
 }
 

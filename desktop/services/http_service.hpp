@@ -7,8 +7,8 @@ class QNetworkReply;
 
 namespace Zintra {
 
-// Installs the Qt HTTP service into ZApp::http_hook. Its network manager is a
-// child of the application object.
+// Installs the Qt HTTP service into ZApp::http_hook; it sends through
+// service_network_manager().
 void install_qt_http(ZApp& app);
 
 // Sends one request; the callback and then the change notification follow on a

@@ -1,6 +1,9 @@
 #include "desktop/services/network_reply.hpp"
 
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QUrl>
 
 namespace Zintra {
@@ -31,6 +34,14 @@ bool is_http_status_error(QNetworkReply::NetworkError error) {
 }
 
 }  // namespace
+
+QNetworkAccessManager& service_network_manager() {
+    static QPointer<QNetworkAccessManager> manager;
+    if (manager.isNull()) {
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+    }
+    return *manager;
+}
 
 HttpResponse read_finished_reply(QNetworkReply& reply) {
     HttpResponse outcome;

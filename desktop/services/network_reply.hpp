@@ -6,6 +6,7 @@
 
 #include "app/service_records.hpp"
 
+class QNetworkAccessManager;
 class QNetworkReply;
 class QObject;
 class QUrl;
@@ -17,6 +18,11 @@ class ZApp;
 // The transfer time-out of every HTTP request and upload: the request is
 // aborted when no bytes move for this long.
 inline constexpr int http_transfer_timeout_ms = 30000;
+
+// The network manager the HTTP and upload services share, so that they share
+// one connection cache: a child of the application object, created on first
+// use and made again should it have been destroyed.
+QNetworkAccessManager& service_network_manager();
 
 // Reads a finished reply. An error that Qt derived from the HTTP status itself
 // (404, 500, ...) keeps the status and leaves the error empty; any transport

@@ -58,12 +58,12 @@ QByteArray escape_quoted(const QString& text) {
 }  // namespace
 
 void install_qt_uploader(ZApp& app) {
-    auto* manager = new QNetworkAccessManager(QCoreApplication::instance());
     ZApp* zapp = &app;
-    app.upload_hook = [manager, zapp](const std::string& method, const std::string& accept,
-                                      const std::string& url, const ZApp::TextPairs& headers,
-                                      const std::string& field_name, ZApp::UploadCallback done) {
-        upload_file(*manager, *zapp, method, accept, url, headers, field_name, std::move(done));
+    app.upload_hook = [zapp](const std::string& method, const std::string& accept,
+                             const std::string& url, const ZApp::TextPairs& headers,
+                             const std::string& field_name, ZApp::UploadCallback done) {
+        upload_file(service_network_manager(), *zapp, method, accept, url, headers, field_name,
+                    std::move(done));
     };
 }
 

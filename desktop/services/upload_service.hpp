@@ -11,8 +11,8 @@ class QNetworkReply;
 
 namespace Zintra {
 
-// Installs the Qt upload service into ZApp::upload_hook. It owns a network
-// manager of its own, a child of the application object.
+// Installs the Qt upload service into ZApp::upload_hook; it sends through
+// service_network_manager().
 void install_qt_uploader(ZApp& app);
 
 // The file chooser's name filter for an accept text such as "image/png,video/mp4".
