@@ -164,8 +164,9 @@ QWidget* DesktopView::create_widget(const RenderNode& node, const std::string& p
         }
         case NodeKind::Markdown: {
             auto* markdown = new MarkdownWidget();
+            // As an Update does: applying the props renders the source already in place, once.
+            markdown->source = qt_text(node.text);
             markdown->apply_props(props);
-            markdown->set_markdown(qt_text(node.text));
             d.widget = markdown;
             d.markdown = markdown;
             break;
