@@ -173,9 +173,7 @@ QWidget* DesktopView::create_widget(const RenderNode& node, const std::string& p
         }
         case NodeKind::QR: {
             auto* qr = new QrWidget();
-            qr->props = props;
-            qr->update();
-            qr->set_text(props.data);
+            qr->apply_props(props);
             d.widget = qr;
             d.qr = qr;
             break;

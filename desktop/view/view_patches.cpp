@@ -265,9 +265,7 @@ void DesktopView::update_node(const UpdateOp& op) {
         d.media->set_source(props.media_source);
     }
     if (d.qr != nullptr) {
-        d.qr->props = props;
-        d.qr->update();
-        d.qr->set_text(props.data);
+        d.qr->apply_props(props);
     }
     if (d.markdown != nullptr) {
         // Applying the props renders the document: with the new source already in place, an

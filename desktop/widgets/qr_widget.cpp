@@ -50,6 +50,12 @@ void QrWidget::set_text(const std::string& new_text) {
     update();
 }
 
+void QrWidget::apply_props(const RenderProps& new_props) {
+    props = new_props;
+    update();
+    set_text(props.data);
+}
+
 void QrWidget::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -34,6 +34,8 @@ public:
 
     // Encodes a new text (again after a failed encoding) and repaints.
     void set_text(const std::string& new_text);
+    // Takes a QR node's props: its box and colours, and the data as the text to encode.
+    void apply_props(const RenderProps& new_props);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

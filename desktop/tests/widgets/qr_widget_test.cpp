@@ -54,6 +54,22 @@ TEST(QrWidget, SetTextEncodesOnceAndRetriesAFailure) {
     EXPECT_EQ(widget.size, 0);
 }
 
+TEST(QrWidget, ApplyPropsEncodesTheNodesDataAndKeepsItsBox) {
+    QrWidget widget;
+    RenderProps props;
+    props.data = "hello";
+    props.padding_left = 7;
+    widget.apply_props(props);
+    EXPECT_EQ(widget.text, "hello");
+    EXPECT_EQ(widget.size, 21);
+    EXPECT_EQ(widget.props.padding_left, 7);
+
+    props.data = "";  // an update that clears the data clears the symbol
+    widget.apply_props(props);
+    EXPECT_EQ(widget.size, 0);
+    EXPECT_TRUE(widget.modules.empty());
+}
+
 // A widget showing a hand-set matrix with 10-pixel cells and no padding.
 struct HandSet {
     QrWidget widget;
