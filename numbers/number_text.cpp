@@ -181,7 +181,16 @@ std::string format_number(double value, std::chars_format format, int precision)
     // the decimals.
     char buffer[std::numeric_limits<double>::max_exponent10 + 64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
-    return std::string(buffer, result.ptr);
+    if (result.ec == std::errc{}) {
+        return std::string(buffer, result.ptr);
+    }
+    // Only more decimals than the buffer has room for come here: to_chars then writes nothing
+    // to rely on, and the text is made again with room for all of them.
+    std::string text(sizeof buffer + static_cast<std::size_t>(precision), '\0');
+    const auto wide =
+        std::to_chars(text.data(), text.data() + text.size(), value, format, precision);
+    text.resize(static_cast<std::size_t>(wide.ptr - text.data()));
+    return text;
 }
 
 }  // namespace Zintra

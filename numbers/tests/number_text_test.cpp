@@ -150,6 +150,10 @@ TEST(NumberText, FormatsLikePrintfInTheCLocale) {
     for (const Case& c : cases) {
         EXPECT_EQ(format_number(c.value, c.format, c.precision), c.text);
     }
+    // More decimals than any short buffer holds: the whole text, not a cut or garbled one.
+    EXPECT_EQ(format_number(1e300, std::chars_format::fixed, 400),
+              std::string(cases[2].text) + "." + std::string(400, '0'));
+    EXPECT_EQ(format_number(0.5, std::chars_format::fixed, 400), "0.5" + std::string(399, '0'));
 }
 
 }  // namespace
