@@ -5,7 +5,7 @@
 namespace Zintra {
 
 std::string default_platform_key() {
-    return std::string("windows") + "-" + "x86_64";
+    return "windows-x86_64";
 }
 
 void write_update_settings(ZApp& app, const DesktopAppConfig& config) {
