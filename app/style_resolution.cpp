@@ -224,17 +224,6 @@ const ScaledKey kScaledKeys[] = {
     {"Corner Radii.Bottom Right", &RenderProps::radius_bottom_right, ScaleClass::Other},
 };
 
-// The first child layer object named exactly "Border"; later ones are never read.
-const PLayer* border_of(const PLayer* layer) {
-    for (const auto& child : layer->children()) {
-        auto* child_layer = dynamic_cast<const PLayer*>(child.get());
-        if (child_layer && child_layer->name() == "Border") {
-            return child_layer;
-        }
-    }
-    return nullptr;
-}
-
 struct KindName {
     std::string_view name;
     NodeKind kind;
@@ -281,10 +270,8 @@ struct LayerFacts {
     std::vector<std::pair<std::size_t, const PAttribute*>> present;
     FillParts border_fill;
     const PAttribute* border_thickness = nullptr;
-    // Under kScaledKeys and the border's "Thickness", for the "Mobile" scaling.
+    // Under kScaledKeys, for the "Mobile" scaling, which also scales border_thickness.
     std::array<const PAttribute*, std::size(kScaledKeys)> scaled{};
-    const PLayer* scaled_border = nullptr;
-    const PAttribute* scaled_border_thickness = nullptr;
     std::string name;
     int kind = static_cast<int>(NodeKind::Box);
     std::vector<const PLayer*> children;
@@ -311,10 +298,6 @@ LayerFacts find_facts(const PLayer* layer) {
     }
     for (std::size_t i = 0; i < std::size(kScaledKeys); ++i) {
         facts.scaled[i] = layer->attribute(kScaledKeys[i].key);
-    }
-    facts.scaled_border = border_of(layer);
-    if (facts.scaled_border) {
-        facts.scaled_border_thickness = facts.scaled_border->attribute("Thickness");
     }
     facts.name = layer->name();
     facts.kind = find_node_kind(layer);
@@ -472,7 +455,7 @@ void apply_mobile_scaling(RenderProps& props, const PLayer* layer, const States&
                                                                 : scale;
         scale_field(facts.scaled[i], factor, props.*entry.field);
     }
-    scale_field(facts.scaled_border_thickness, scale, props.border_width);
+    scale_field(facts.border_thickness, scale, props.border_width);
 }
 
 int node_kind_of(const PLayer* layer) {
