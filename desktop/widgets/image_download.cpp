@@ -1,10 +1,8 @@
 #include "desktop/widgets/image_download.hpp"
 
-#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QUrl>
 
 #include "desktop/services/network_reply.hpp"
@@ -19,18 +17,10 @@ bool over_limit(qint64 bytes) {
 
 }  // namespace
 
-QNetworkAccessManager& image_network_manager() {
-    static QPointer<QNetworkAccessManager> manager;
-    if (manager.isNull()) {
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-    }
-    return *manager;
-}
-
 QNetworkReply* start_image_download(const QString& address) {
     QNetworkRequest request(QUrl(address, QUrl::TolerantMode));
     request.setTransferTimeout(http_transfer_timeout_ms);
-    QNetworkReply* reply = image_network_manager().get(request);
+    QNetworkReply* reply = service_network_manager().get(request);
     // The announced length refuses a large body before it arrives; the running
     // count catches a body that announces none. The count is taken on every
     // arrival rather than from downloadProgress, which Qt skips when data comes

@@ -4,7 +4,6 @@
 #include <QString>
 #include <QtGlobal>
 
-class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace Zintra {
@@ -13,11 +12,8 @@ namespace Zintra {
 // memory of the process through the never-emptied cache.
 inline constexpr qint64 image_download_limit_bytes = 32 * 1024 * 1024;
 
-// The network manager all image widgets share, a child of the application
-// object, created on first use and made again should it have been destroyed.
-QNetworkAccessManager& image_network_manager();
-
-// Sends the GET for an image address on the shared manager, with the HTTP
+// Sends the GET for an image address on the services' shared network manager
+// (one connection cache for the whole program), with the HTTP
 // services' transfer time-out; a body over the size limit aborts the reply.
 QNetworkReply* start_image_download(const QString& address);
 

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "desktop/services/network_reply.hpp"
 #include "desktop/tests/support/qt_test_support.hpp"
 #include "desktop/tests/support/test_http_server.hpp"
 #include "desktop/tests/widgets/media_test_support.hpp"
@@ -292,10 +293,10 @@ TEST_F(DownloadedImageTest, ABodyWithoutALengthIsRefusedOnceItPassesTheSizeLimit
 }
 
 TEST_F(DownloadedImageTest, TheSharedNetworkManagerIsMadeAgainOnceDestroyed) {
-    QNetworkAccessManager* manager = &image_network_manager();
-    EXPECT_EQ(&image_network_manager(), manager);
+    QNetworkAccessManager* manager = &service_network_manager();
+    EXPECT_EQ(&service_network_manager(), manager);
     delete manager;
-    QNetworkAccessManager& fresh = image_network_manager();
+    QNetworkAccessManager& fresh = service_network_manager();
     EXPECT_EQ(fresh.parent(), QCoreApplication::instance());
 
     const QString url = address("/after.png");
