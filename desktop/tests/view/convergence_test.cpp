@@ -4,29 +4,23 @@
 
 #include <gtest/gtest.h>
 
-#include <QScrollArea>
-#include <QTemporaryDir>
-#include <QTextEdit>
-#include <QVariantAnimation>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/zapp.hpp"
-#include "desktop/tests/view/view_fixture.hpp"
-#include "desktop/view/view_private.hpp"
-#include "desktop/widgets/box_widget.hpp"
-#include "desktop/widgets/editor_widget.hpp"
-#include "desktop/widgets/markdown_widget.hpp"
-#include "desktop/widgets/max_width_container.hpp"
-#include "desktop/widgets/root_container.hpp"
-#include "desktop/widgets/wrap_label.hpp"
+#include "desktop/tests/view/live_view.hpp"
 
 namespace Zintra {
 namespace {
 
-using Lines = std::vector<std::string>;
-using Step = std::function<void(ZApp&)>;
+using testing::hide;
+using testing::Lines;
+using testing::LiveView;
+using testing::set_list;
+using testing::set_text;
+using testing::Step;
+using testing::toggle;
+using testing::WindowSetup;
 
 constexpr const char* kStyles = R"(
 App << Zintra/Box:
@@ -126,164 +120,9 @@ void base_model(ZApp& app) {
     app.hidden_nodes.insert("App/Dialog");
 }
 
-Step toggle(const std::string& path, const std::string& state) {
-    return [=](ZApp& app) { app.toggle_state(path, state); };
-}
-
-Step set_text(const std::string& path, const std::string& text) {
-    return [=](ZApp& app) { app.texts[path] = text; };
-}
-
-Step hide(const std::string& path, bool hidden) {
-    return [=](ZApp& app) {
-        if (hidden) {
-            app.hidden_nodes.insert(path);
-        } else {
-            app.hidden_nodes.erase(path);
-        }
-    };
-}
-
 Step list(const std::vector<std::string>& ids) {
-    return [=](ZApp& app) { app.lists["items"] = entries(ids); };
+    return set_list("items", entries(ids));
 }
-
-void finish_animations(QWidget* window) {
-    for (QVariantAnimation* animation : window->findChildren<QVariantAnimation*>()) {
-        if (animation->state() == QAbstractAnimation::Running) {
-            animation->setCurrentTime(animation->duration());
-        }
-    }
-}
-
-// A window of its own over the framework's styles and the convergence styles.
-class LiveView {
-public:
-    explicit LiveView(const std::vector<Step>& steps) {
-        EXPECT_TRUE(testing::load_app_styles(app, dir.path(), kStyles));
-        base_model(app);
-        for (const Step& step : steps) {
-            step(app);
-        }
-        QWidget* window = view.build();
-        window->resize(800, 700);
-        window->show();
-        testing::settle_events();
-    }
-
-    ~LiveView() { testing::release_view(view); }
-
-    void pass(const Step& step) {
-        step(app);
-        view.apply_updates(app.update());
-        testing::settle_events();
-    }
-
-    Lines shown() {
-        finish_animations(view.root);
-        testing::settle_events();
-        Lines lines;
-        describe(view.root, 0, lines);
-        for (const auto& [path, modal] : view.modals) {
-            lines.push_back("modal " + path);
-            describe(modal.dialog, 1, lines);
-        }
-        return lines;
-    }
-
-    QTemporaryDir dir;
-    ZApp app;
-    DesktopView view{app};
-
-private:
-    // What the user sees of one widget: its kind and name, its texts, fonts and colours, its
-    // place in the window.
-    std::string line_for(QWidget* widget, int depth) const {
-        std::string line(2 * static_cast<std::size_t>(depth), ' ');
-        if (auto* label = dynamic_cast<WrapLabel*>(widget)) {
-            const QFont font = label->font();
-            line += "label '" + label->text().toStdString() +
-                    "' px=" + std::to_string(font.pixelSize()) +
-                    " weight=" + std::to_string(font.weight()) +
-                    " family=" + font.family().toStdString() +
-                    " wrap=" + std::to_string(label->wordWrap()) +
-                    " sheet=" + label->styleSheet().toStdString();
-        } else if (auto* markdown = dynamic_cast<MarkdownWidget*>(widget)) {
-            line += "markdown '" + markdown->toPlainText().toStdString() +
-                    "' color=" + markdown->palette().color(QPalette::Text).name().toStdString() +
-                    " html=" + std::to_string(qHash(markdown->toHtml()));
-        } else if (auto* editor = dynamic_cast<EditorWidget*>(widget)) {
-            line += "editor " + editor->objectName().toStdString() +
-                    (editor->text_edit != nullptr && editor->text_edit->isVisibleTo(widget)
-                         ? " multi-line"
-                         : " line");
-        } else if (auto* box = dynamic_cast<ZBoxWidget*>(widget)) {
-            line += "box '" + box->objectName().toStdString() + "' fill=" + box->props.fill +
-                    " opacity=" + std::to_string(box->opacity);
-        } else if (auto* container = dynamic_cast<MaxWidthContainer*>(widget)) {
-            line += "max-width " + std::to_string(container->max_width) +
-                    (container->capped ? " capped" : "");
-        } else if (auto* area = dynamic_cast<QScrollArea*>(widget)) {
-            line += "scroll v=" + std::to_string(area->verticalScrollBarPolicy()) +
-                    " h=" + std::to_string(area->horizontalScrollBarPolicy());
-        } else if (widget->layout() != nullptr) {
-            const QMargins m = widget->layout()->contentsMargins();
-            line += "wrapper " + std::to_string(m.left()) + "," + std::to_string(m.top());
-        } else {
-            line += widget->metaObject()->className();
-        }
-        const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
-        line += " @" + std::to_string(at.x()) + "," + std::to_string(at.y()) + " " +
-                std::to_string(widget->width()) + "x" + std::to_string(widget->height());
-        return line;
-    }
-
-    static void layout_widgets(QLayout* layout, std::vector<QWidget*>& out) {
-        for (int i = 0; i < layout->count(); ++i) {
-            QLayoutItem* item = layout->itemAt(i);
-            if (QWidget* widget = item->widget()) {
-                out.push_back(widget);
-            } else if (QLayout* inner = item->layout()) {
-                layout_widgets(inner, out);
-            }
-        }
-    }
-
-    void describe(QWidget* widget, int depth, Lines& lines) const {
-        if (!widget->isVisibleTo(widget->window()) && !widget->isWindow()) {
-            return;
-        }
-        lines.push_back(line_for(widget, depth));
-        if (dynamic_cast<WrapLabel*>(widget) != nullptr ||
-            dynamic_cast<EditorWidget*>(widget) != nullptr ||
-            dynamic_cast<MarkdownWidget*>(widget) != nullptr) {
-            return;
-        }
-        std::vector<QWidget*> children;
-        if (auto* area = dynamic_cast<QScrollArea*>(widget)) {
-            children.push_back(area->widget());
-        } else {
-            if (widget->layout() != nullptr) {
-                layout_widgets(widget->layout(), children);
-            }
-            // Floating children stand outside the layout: in a fixed order after it.
-            std::vector<std::pair<std::string, QWidget*>> floating;
-            for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                if (!child->isWindow() &&
-                    std::find(children.begin(), children.end(), child) == children.end()) {
-                    floating.emplace_back(line_for(child, 0), child);
-                }
-            }
-            std::sort(floating.begin(), floating.end());
-            for (const auto& entry : floating) {
-                children.push_back(entry.second);
-            }
-        }
-        for (QWidget* child : children) {
-            describe(child, depth + 1, lines);
-        }
-    }
-};
 
 struct Row {
     const char* name;
@@ -298,11 +137,13 @@ class ConvergenceTest : public ::testing::TestWithParam<Row> {};
 
 TEST_P(ConvergenceTest, PatchedWindowShowsWhatAFreshOneShows) {
     const Row& row = GetParam();
-    LiveView patched({});
+    const WindowSetup setup{kStyles, base_model};
+    LiveView patched(setup, {});
+    ASSERT_TRUE(patched.loaded);
     for (const Step& step : row.steps) {
         patched.pass(step);
     }
-    LiveView fresh(row.steps);
+    LiveView fresh(setup, row.steps);
     const Lines shown = patched.shown();
     EXPECT_EQ(shown, fresh.shown());
     EXPECT_GT(shown.size(), 10u);
@@ -353,6 +194,47 @@ const Row kRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, ConvergenceTest, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Rows that need a window of their own: a style, a model and a size of their own.
+struct StyledRow {
+    const char* name;
+    WindowSetup setup;
+    std::vector<Step> steps;
+};
+
+void PrintTo(const StyledRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class StyledConvergenceTest : public ::testing::TestWithParam<StyledRow> {};
+
+TEST_P(StyledConvergenceTest, PatchedWindowShowsWhatAFreshOneShows) {
+    const StyledRow& row = GetParam();
+    LiveView patched(row.setup, {});
+    ASSERT_TRUE(patched.loaded);
+    for (const Step& step : row.steps) {
+        patched.pass(step);
+    }
+    LiveView fresh(row.setup, row.steps);
+    EXPECT_EQ(patched.shown(), fresh.shown());
+}
+
+const StyledRow kStyledRows[] = {
+    {"fill_by_state",
+     {R"(
+App << Zintra/Box:
+    Card << Zintra/Box:
+        Fill: #303030 @Lit: #505050
+        Size.Height: 40
+)",
+      {}},
+     {toggle("App/Card", "Lit")}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, StyledConvergenceTest, ::testing::ValuesIn(kStyledRows),
+                         [](const ::testing::TestParamInfo<StyledRow>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -1,0 +1,186 @@
+#include "desktop/tests/view/live_view.hpp"
+
+#include <QScrollArea>
+#include <QTextEdit>
+#include <QVariantAnimation>
+#include <algorithm>
+#include <utility>
+
+#include "desktop/tests/view/view_fixture.hpp"
+#include "desktop/view/view_private.hpp"
+#include "desktop/widgets/box_widget.hpp"
+#include "desktop/widgets/editor_widget.hpp"
+#include "desktop/widgets/markdown_widget.hpp"
+#include "desktop/widgets/max_width_container.hpp"
+#include "desktop/widgets/root_container.hpp"
+#include "desktop/widgets/wrap_label.hpp"
+
+namespace Zintra::testing {
+
+namespace {
+
+// What the user sees of one widget: its kind and name, its texts, fonts and colours, its place
+// in the window.
+std::string line_for(QWidget* widget, int depth) {
+    std::string line(2 * static_cast<std::size_t>(depth), ' ');
+    if (auto* label = dynamic_cast<WrapLabel*>(widget)) {
+        const QFont font = label->font();
+        line +=
+            "label '" + label->text().toStdString() + "' px=" + std::to_string(font.pixelSize()) +
+            " weight=" + std::to_string(font.weight()) + " family=" + font.family().toStdString() +
+            " wrap=" + std::to_string(label->wordWrap()) +
+            " sheet=" + label->styleSheet().toStdString();
+    } else if (auto* markdown = dynamic_cast<MarkdownWidget*>(widget)) {
+        line += "markdown '" + markdown->toPlainText().toStdString() +
+                "' color=" + markdown->palette().color(QPalette::Text).name().toStdString() +
+                " html=" + std::to_string(qHash(markdown->toHtml()));
+    } else if (auto* editor = dynamic_cast<EditorWidget*>(widget)) {
+        line +=
+            "editor " + editor->objectName().toStdString() +
+            (editor->text_edit != nullptr && editor->text_edit->isVisibleTo(widget) ? " multi-line"
+                                                                                    : " line");
+    } else if (auto* box = dynamic_cast<ZBoxWidget*>(widget)) {
+        line += "box '" + box->objectName().toStdString() + "' fill=" + box->props.fill +
+                " opacity=" + std::to_string(box->opacity);
+    } else if (auto* container = dynamic_cast<MaxWidthContainer*>(widget)) {
+        line += "max-width " + std::to_string(container->max_width) +
+                (container->capped ? " capped" : "");
+    } else if (auto* area = dynamic_cast<QScrollArea*>(widget)) {
+        line += "scroll v=" + std::to_string(area->verticalScrollBarPolicy()) +
+                " h=" + std::to_string(area->horizontalScrollBarPolicy());
+    } else if (widget->layout() != nullptr) {
+        const QMargins m = widget->layout()->contentsMargins();
+        line += "wrapper " + std::to_string(m.left()) + "," + std::to_string(m.top());
+    } else {
+        line += widget->metaObject()->className();
+    }
+    const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+    line += " @" + std::to_string(at.x()) + "," + std::to_string(at.y()) + " " +
+            std::to_string(widget->width()) + "x" + std::to_string(widget->height());
+    return line;
+}
+
+void layout_widgets(QLayout* layout, std::vector<QWidget*>& out) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* widget = item->widget()) {
+            out.push_back(widget);
+        } else if (QLayout* inner = item->layout()) {
+            layout_widgets(inner, out);
+        }
+    }
+}
+
+void describe(QWidget* widget, int depth, Lines& lines) {
+    if (!widget->isVisibleTo(widget->window()) && !widget->isWindow()) {
+        return;
+    }
+    lines.push_back(line_for(widget, depth));
+    if (dynamic_cast<WrapLabel*>(widget) != nullptr ||
+        dynamic_cast<EditorWidget*>(widget) != nullptr ||
+        dynamic_cast<MarkdownWidget*>(widget) != nullptr) {
+        return;
+    }
+    std::vector<QWidget*> children;
+    if (auto* area = dynamic_cast<QScrollArea*>(widget)) {
+        children.push_back(area->widget());
+    } else {
+        if (widget->layout() != nullptr) {
+            layout_widgets(widget->layout(), children);
+        }
+        // Floating children stand outside the layout: in a fixed order after it.
+        std::vector<std::pair<std::string, QWidget*>> floating;
+        for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isWindow() &&
+                std::find(children.begin(), children.end(), child) == children.end()) {
+                floating.emplace_back(line_for(child, 0), child);
+            }
+        }
+        std::sort(floating.begin(), floating.end());
+        for (const auto& entry : floating) {
+            children.push_back(entry.second);
+        }
+    }
+    for (QWidget* child : children) {
+        describe(child, depth + 1, lines);
+    }
+}
+
+}  // namespace
+
+Step toggle(const std::string& path, const std::string& state) {
+    return [=](ZApp& app) { app.toggle_state(path, state); };
+}
+
+Step set_text(const std::string& path, const std::string& text) {
+    return [=](ZApp& app) { app.texts[path] = text; };
+}
+
+Step hide(const std::string& path, bool hidden) {
+    return [=](ZApp& app) {
+        if (hidden) {
+            app.hidden_nodes.insert(path);
+        } else {
+            app.hidden_nodes.erase(path);
+        }
+    };
+}
+
+Step set_list(const std::string& name, std::vector<ListEntry> entries) {
+    return [=](ZApp& app) { app.lists[name] = entries; };
+}
+
+void finish_animations(QWidget* window) {
+    for (QVariantAnimation* animation : window->findChildren<QVariantAnimation*>()) {
+        if (animation->state() == QAbstractAnimation::Running) {
+            animation->setCurrentTime(animation->duration());
+        }
+    }
+}
+
+Lines describe_window(const DesktopView& view) {
+    Lines lines;
+    describe(view.root, 0, lines);
+    for (const auto& [path, modal] : view.modals) {
+        lines.push_back("modal " + path);
+        describe(modal.dialog, 1, lines);
+    }
+    return lines;
+}
+
+LiveView::LiveView(const WindowSetup& setup, const std::vector<Step>& steps) {
+    loaded = load_app_styles(app, dir.path(), setup.styles);
+    if (setup.base_model) {
+        setup.base_model(app);
+    }
+    for (const Step& step : steps) {
+        step(app);
+    }
+    QWidget* window = view.build();
+    window->resize(setup.width, setup.height);
+    window->show();
+    settle_events();
+}
+
+LiveView::~LiveView() {
+    release_view(view);
+}
+
+void LiveView::pass(const Step& step) {
+    step(app);
+    view.apply_updates(app.update());
+    settle_events();
+}
+
+void LiveView::resize(int width, int height) {
+    view.root->resize(width, height);
+    settle_events();
+}
+
+Lines LiveView::shown() {
+    finish_animations(view.root);
+    settle_events();
+    return describe_window(view);
+}
+
+}  // namespace Zintra::testing

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QTemporaryDir>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/zapp.hpp"
+#include "desktop/view/view_private.hpp"
+
+namespace Zintra::testing {
+
+// What a user sees of a window, one line per visible widget, in a fixed order.
+using Lines = std::vector<std::string>;
+// One change to the application's state between two render passes.
+using Step = std::function<void(ZApp&)>;
+
+Step toggle(const std::string& path, const std::string& state);
+Step set_text(const std::string& path, const std::string& text);
+Step hide(const std::string& path, bool hidden);
+Step set_list(const std::string& name, std::vector<ListEntry> entries);
+
+// Every running animation of the window jumped to its end.
+void finish_animations(QWidget* window);
+
+// The window a live view or a fresh one shows: each widget's kind and name, its texts, fonts and
+// colours, its place in the window; then each modal dialog.
+Lines describe_window(const DesktopView& view);
+
+// What a window is made of: the application's styles (loaded after the framework's widget and
+// mount styles; root view "App"), the model before any step and the window's size.
+struct WindowSetup {
+    std::string styles;
+    Step base_model;
+    int width = 800;
+    int height = 700;
+};
+
+// A window of its own over one setup. Built after `steps` it is a fresh window of their final
+// state; built before them and then fed each step through `pass`, it is a patched one.
+class LiveView {
+public:
+    LiveView(const WindowSetup& setup, const std::vector<Step>& steps);
+    ~LiveView();
+    LiveView(const LiveView&) = delete;
+    LiveView& operator=(const LiveView&) = delete;
+
+    // Applies the step and the render pass it leads to.
+    void pass(const Step& step);
+    // Resizes the window as a user would and lets the view follow.
+    void resize(int width, int height);
+    Lines shown();
+
+    QTemporaryDir dir;
+    ZApp app;
+    DesktopView view{app};
+    bool loaded = false;
+};
+
+}  // namespace Zintra::testing
