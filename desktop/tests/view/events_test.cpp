@@ -356,6 +356,15 @@ protected:
             app.toggle_state(std::string("App/Pane/") + name, "Playing");
         }
         rerender();
+        // On a slow machine the view's own delayed check may already have run, some of it
+        // with Qt's players: every test starts from videos that never played.
+        ASSERT_TRUE(Zintra::testing::wait_until([&] { return !view.video_check_scheduled; }));
+        for (auto& [name, video] : videos) {
+            video->active = false;
+            video->player.reset();
+            video->source_set = false;
+        }
+        logs.clear();
     }
 
     std::map<std::string, VideoWidget*> videos;
