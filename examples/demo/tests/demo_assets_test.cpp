@@ -141,6 +141,22 @@ TEST_F(DemoAssets, TheWindowFillsTheRootAndStacksItsPartsInOrder) {
               (std::vector<std::string>{"Titlebar", "Divider", "App Pane", "Settings Menu"}));
 }
 
+TEST_F(DemoAssets, DialogsStretchTheirTitleBarAndBodyAcrossTheirWidth) {
+    app.hidden_nodes.clear();
+    const RenderNode tree = render();
+    for (const std::string dialog : {"App/Theme Directories Dialog", "App/Update Dialog"}) {
+        const RenderNode* node = find_node(tree, dialog);
+        ASSERT_NE(node, nullptr) << dialog;
+        EXPECT_EQ(node->props.overlay, "Modal") << dialog;
+        // Otherwise the title bar sits centred at its own width: its title
+        // cannot grow, the close button leaves the corner and only the title drags.
+        EXPECT_EQ(node->props.align, "Stretch") << dialog;
+        EXPECT_EQ(child_names(*node), (std::vector<std::string>{"Titlebar", "Body"})) << dialog;
+        EXPECT_EQ(find_node(tree, dialog + "/Titlebar")->props.intent, "window:drag") << dialog;
+        EXPECT_GT(find_node(tree, dialog + "/Titlebar/Title")->props.grow, 0) << dialog;
+    }
+}
+
 TEST_F(DemoAssets, ACheckBoxShowsItsMarkOnlyWhileChecked) {
     const std::string toggle = "App/Demo Window/App Pane/Welcome/Toggle";
     const auto mark_opacity = [&] {
