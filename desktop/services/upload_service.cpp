@@ -14,6 +14,7 @@
 
 #include "desktop/services/deferred_calls.hpp"
 #include "desktop/services/network_reply.hpp"
+#include "desktop/services/reply_guard.hpp"
 
 namespace Zintra {
 
@@ -25,12 +26,6 @@ UploadResult to_result(HttpResponse response) {
     result.body = std::move(response.body);
     result.error = std::move(response.error);
     return result;
-}
-
-void report_now(const ZApp::UploadCallback& done, UploadResult result) {
-    if (done) {
-        done(result);
-    }
 }
 
 // Quoted header text escaped the way browsers escape form-data names: a quote,
@@ -91,7 +86,8 @@ void upload_file(QNetworkAccessManager& manager, ZApp& app, const std::string& m
     if (!is_fetchable_url(target)) {
         UploadResult refused;
         refused.error = unfetchable_url_error(target);
-        qt_post(&manager, &app, [done = std::move(done), refused] { report_now(done, refused); });
+        qt_post(&manager, &app,
+                [done = std::move(done), refused] { deliver_reply(done, refused); });
         return;
     }
 
@@ -101,14 +97,14 @@ void upload_file(QNetworkAccessManager& manager, ZApp& app, const std::string& m
     if (path.isEmpty()) {
         UploadResult cancelled;
         cancelled.cancelled = true;
-        report_now(done, cancelled);
+        deliver_reply(done, cancelled);
         return;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         UploadResult unreadable;
         unreadable.error = "Couldn't open the selected file.";
-        report_now(done, unreadable);
+        deliver_reply(done, unreadable);
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -132,6 +128,9 @@ void upload_file(QNetworkAccessManager& manager, ZApp& app, const std::string& m
     QNetworkReply* reply =
         manager.sendCustomRequest(request, QByteArray::fromStdString(method), multipart);
     multipart->setParent(reply);
+    // The answer is bounded like any HTTP body. Its time is not: a large file
+    // on a slow line may rightly take longer than any fixed deadline.
+    new ReplyGuard(*reply, default_max_body_bytes, 0);
     ZApp* zapp = &app;
     QObject::connect(reply, &QNetworkReply::finished, reply,
                      [reply, zapp, done = std::move(done)] { finish_upload(reply, *zapp, done); });
@@ -140,7 +139,7 @@ void upload_file(QNetworkAccessManager& manager, ZApp& app, const std::string& m
 void finish_upload(QNetworkReply* reply, ZApp& app, const ZApp::UploadCallback& done) {
     const UploadResult result = to_result(read_finished_reply(*reply));
     reply->deleteLater();
-    run_then_notify(&app, [&] { report_now(done, result); });
+    run_then_notify(&app, [&] { deliver_reply(done, result); });
 }
 
 }  // namespace Zintra
