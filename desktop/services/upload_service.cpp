@@ -28,6 +28,13 @@ UploadResult to_result(HttpResponse response) {
     return result;
 }
 
+// A report inside the caller's own call, where an exception goes back to it.
+void report_now(const ZApp::UploadCallback& done, const UploadResult& result) {
+    if (done) {
+        done(result);
+    }
+}
+
 // Quoted header text escaped the way browsers escape form-data names: a quote,
 // CR or LF would otherwise end the name or inject further header lines.
 QByteArray escape_quoted(const QString& text) {
@@ -97,14 +104,14 @@ void upload_file(QNetworkAccessManager& manager, ZApp& app, const std::string& m
     if (path.isEmpty()) {
         UploadResult cancelled;
         cancelled.cancelled = true;
-        deliver_reply(done, cancelled);
+        report_now(done, cancelled);
         return;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         UploadResult unreadable;
         unreadable.error = "Couldn't open the selected file.";
-        deliver_reply(done, unreadable);
+        report_now(done, unreadable);
         return;
     }
     const QByteArray bytes = file.readAll();
