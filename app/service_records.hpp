@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,12 +9,21 @@ namespace Zintra {
 
 // The records that cross the platform service hooks of ZApp.
 
+// The largest response body a request takes unless it asks for another bound.
+// The body is held in memory whole, and more than once on its way to the
+// caller, so an answer must not be able to grow without end; 64 MiB is far
+// above any JSON or form answer an application reads through this service and
+// still a small part of a desktop's memory.
+inline constexpr std::int64_t default_max_body_bytes = 64LL * 1024 * 1024;
+
 struct HttpRequest {
     std::string method;
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;  // sent in this order
     std::string body;
     std::string content_type;  // empty: none
+    // A longer response body ends the transfer, which then fails without a status.
+    std::int64_t max_body_bytes = default_max_body_bytes;
 };
 
 struct HttpResponse {

@@ -7,6 +7,7 @@
 
 #include "desktop/services/deferred_calls.hpp"
 #include "desktop/services/network_reply.hpp"
+#include "desktop/services/reply_guard.hpp"
 
 namespace Zintra {
 
@@ -32,27 +33,25 @@ QNetworkReply* send_with_verb(QNetworkAccessManager& manager, const QNetworkRequ
 void install_qt_http(ZApp& app) {
     ZApp* zapp = &app;
     app.http_hook = [zapp](const HttpRequest& request, ZApp::HttpCallback done) {
-        send_http(service_network_manager(), *zapp, request, std::move(done));
+        send_http(service_network_manager(), *zapp, request, std::move(done),
+                  http_transfer_timeout_ms);
     };
 }
 
 void send_http(QNetworkAccessManager& manager, ZApp& app, const HttpRequest& request,
-               ZApp::HttpCallback done) {
+               ZApp::HttpCallback done, int deadline_ms) {
     const QUrl url(QString::fromStdString(request.url), QUrl::TolerantMode);
     if (!is_fetchable_url(url)) {
         HttpResponse refused;
         refused.error = unfetchable_url_error(url);
         // Answered on a later turn like every other failure, so the caller
         // never sees its callback run inside its own call.
-        qt_post(&manager, &app, [done = std::move(done), refused] {
-            if (done) {
-                done(refused);
-            }
-        });
+        qt_post(&manager, &app,
+                [done = std::move(done), refused] { deliver_reply(done, refused); });
         return;
     }
     QNetworkRequest qrequest(url);
-    qrequest.setTransferTimeout(http_transfer_timeout_ms);
+    qrequest.setTransferTimeout(deadline_ms);
     if (!request.content_type.empty()) {
         qrequest.setHeader(QNetworkRequest::ContentTypeHeader,
                            QString::fromStdString(request.content_type));
@@ -61,6 +60,7 @@ void send_http(QNetworkAccessManager& manager, ZApp& app, const HttpRequest& req
         qrequest.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
     }
     QNetworkReply* reply = send_with_verb(manager, qrequest, request);
+    new ReplyGuard(*reply, request.max_body_bytes, deadline_ms);
     ZApp* zapp = &app;
     QObject::connect(reply, &QNetworkReply::finished, reply,
                      [reply, zapp, done = std::move(done)] { finish_http(reply, *zapp, done); });
@@ -69,11 +69,7 @@ void send_http(QNetworkAccessManager& manager, ZApp& app, const HttpRequest& req
 void finish_http(QNetworkReply* reply, ZApp& app, const ZApp::HttpCallback& done) {
     const HttpResponse response = read_finished_reply(*reply);
     reply->deleteLater();
-    run_then_notify(&app, [&] {
-        if (done) {
-            done(response);
-        }
-    });
+    run_then_notify(&app, [&] { deliver_reply(done, response); });
 }
 
 }  // namespace Zintra

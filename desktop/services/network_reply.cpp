@@ -5,6 +5,9 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QUrl>
+#include <exception>
+
+#include "desktop/services/reply_guard.hpp"
 
 namespace Zintra {
 
@@ -33,18 +36,14 @@ bool is_http_status_error(QNetworkReply::NetworkError error) {
     }
 }
 
-}  // namespace
-
-QNetworkAccessManager& service_network_manager() {
-    static QPointer<QNetworkAccessManager> manager;
-    if (manager.isNull()) {
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-    }
-    return *manager;
-}
-
-HttpResponse read_finished_reply(QNetworkReply& reply) {
+HttpResponse read_reply(QNetworkReply& reply) {
     HttpResponse outcome;
+    if (const ReplyGuard* guard = ReplyGuard::of(reply)) {
+        outcome.error = guard->refusal(reply);
+        if (!outcome.error.empty()) {
+            return outcome;
+        }
+    }
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     outcome.status = status.isValid() ? status.toInt() : 0;
     outcome.body = reply.readAll().toStdString();
@@ -61,6 +60,27 @@ HttpResponse read_finished_reply(QNetworkReply& reply) {
         outcome.error = "network failure";
     }
     return outcome;
+}
+
+}  // namespace
+
+QNetworkAccessManager& service_network_manager() {
+    static QPointer<QNetworkAccessManager> manager;
+    if (manager.isNull()) {
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+    }
+    return *manager;
+}
+
+HttpResponse read_finished_reply(QNetworkReply& reply) {
+    try {
+        return read_reply(reply);
+    } catch (const std::exception&) {
+        // Copying a body the memory cannot hold fails the request, not the program.
+        HttpResponse failed;
+        failed.error = "out of memory reading the response";
+        return failed;
+    }
 }
 
 bool is_fetchable_url(const QUrl& url) {

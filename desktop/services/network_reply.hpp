@@ -15,8 +15,9 @@ namespace Zintra {
 
 class ZApp;
 
-// The transfer time-out of every HTTP request and upload: the request is
-// aborted when no bytes move for this long.
+// The time-out of every HTTP request and upload. Qt aborts a transfer in which
+// no bytes move for this long; HTTP requests and image downloads are also
+// given up when the whole transfer takes longer (ReplyGuard).
 inline constexpr int http_transfer_timeout_ms = 30000;
 
 // The network manager the HTTP and upload services share, so that they share
@@ -27,8 +28,25 @@ QNetworkAccessManager& service_network_manager();
 // Reads a finished reply. An error that Qt derived from the HTTP status itself
 // (404, 500, ...) keeps the status and leaves the error empty; any transport
 // failure (refused, time-out, connection lost mid-body) reports status 0 with
-// the error, so a truncated body never passes for a success.
+// the error, so a truncated body never passes for a success. A reply that its
+// ReplyGuard refused, or whose body the memory cannot hold, reports status 0,
+// no body and the reason.
 HttpResponse read_finished_reply(QNetworkReply& reply);
+
+// Calls the caller's completion, when set, with what a server sent. The
+// completion reads hostile content; an exception it lets out (std::bad_alloc
+// from a body it cannot hold) must not unwind into Qt's event loop, which
+// cannot carry one. The caller has had its answer, so the exception ends here.
+template <typename Result>
+void deliver_reply(const std::function<void(const Result&)>& done, const Result& result) noexcept {
+    if (!done) {
+        return;
+    }
+    try {
+        done(result);
+    } catch (...) {
+    }
+}
 
 // The services fetch only http and https URLs; others would read local files,
 // resources or inline data on the caller's behalf.

@@ -14,6 +14,7 @@
 
 #include "desktop/services/deferred_calls.hpp"
 #include "desktop/services/network_reply.hpp"
+#include "desktop/services/reply_guard.hpp"
 
 namespace Zintra {
 
@@ -27,7 +28,8 @@ UploadResult to_result(HttpResponse response) {
     return result;
 }
 
-void report_now(const ZApp::UploadCallback& done, UploadResult result) {
+// A report inside the caller's own call, where an exception goes back to it.
+void report_now(const ZApp::UploadCallback& done, const UploadResult& result) {
     if (done) {
         done(result);
     }
@@ -91,7 +93,8 @@ void upload_file(QNetworkAccessManager& manager, ZApp& app, const std::string& m
     if (!is_fetchable_url(target)) {
         UploadResult refused;
         refused.error = unfetchable_url_error(target);
-        qt_post(&manager, &app, [done = std::move(done), refused] { report_now(done, refused); });
+        qt_post(&manager, &app,
+                [done = std::move(done), refused] { deliver_reply(done, refused); });
         return;
     }
 
@@ -132,6 +135,9 @@ void upload_file(QNetworkAccessManager& manager, ZApp& app, const std::string& m
     QNetworkReply* reply =
         manager.sendCustomRequest(request, QByteArray::fromStdString(method), multipart);
     multipart->setParent(reply);
+    // The answer is bounded like any HTTP body. Its time is not: a large file
+    // on a slow line may rightly take longer than any fixed deadline.
+    new ReplyGuard(*reply, default_max_body_bytes, 0);
     ZApp* zapp = &app;
     QObject::connect(reply, &QNetworkReply::finished, reply,
                      [reply, zapp, done = std::move(done)] { finish_upload(reply, *zapp, done); });
@@ -140,7 +146,7 @@ void upload_file(QNetworkAccessManager& manager, ZApp& app, const std::string& m
 void finish_upload(QNetworkReply* reply, ZApp& app, const ZApp::UploadCallback& done) {
     const UploadResult result = to_result(read_finished_reply(*reply));
     reply->deleteLater();
-    run_then_notify(&app, [&] { report_now(done, result); });
+    run_then_notify(&app, [&] { deliver_reply(done, result); });
 }
 
 }  // namespace Zintra

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "desktop/services/network_reply.hpp"
 #include "desktop/widgets/asset_dirs.hpp"
 #include "desktop/widgets/image_download.hpp"
 #include "desktop/widgets/media_fit.hpp"
@@ -89,7 +90,7 @@ void ImageWidget::clear_content() {
 
 void ImageWidget::start_download(const QString& address) {
     loading = true;
-    QNetworkReply* reply = start_image_download(address);
+    QNetworkReply* reply = start_image_download(address, http_transfer_timeout_ms);
     // The reply is its own context: it finishes, fills the cache and goes away
     // even when the widget is destroyed first.
     connect(reply, &QNetworkReply::finished, reply,

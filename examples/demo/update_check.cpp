@@ -20,6 +20,13 @@ void finish(const UpdateCompletion& completion, const UpdateResult& result) {
     }
 }
 
+// Characters of a UTF-8 text: every byte that does not continue a sequence.
+std::size_t utf8_length(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
 }  // namespace
 
 std::string json_string_or_empty(const nlohmann::json& object, const std::string& name) {
@@ -71,6 +78,7 @@ void check_for_updates(ZApp& app, const UpdateConfig& config, UpdateCompletion c
     HttpRequest request;
     request.method = "GET";
     request.url = config.manifest_url;
+    request.max_body_bytes = manifest_max_body_bytes;
     app.http(request, manifest_response_callback(app, config.platform_key, std::move(completion)));
 }
 
@@ -116,6 +124,12 @@ bool parse_update_manifest(const std::string& text, const std::string& platform_
     result.version = json_string_or_empty(manifest, "version");
     if (result.version.empty()) {
         result.error = "manifest has no \"version\"";
+        return false;
+    }
+    if (utf8_length(result.version) > manifest_max_version_length) {
+        result.version.clear();
+        result.error = "manifest \"version\" is longer than " +
+                       std::to_string(manifest_max_version_length) + " characters";
         return false;
     }
     result.notes_url = json_string_or_empty(manifest, "notes_url");

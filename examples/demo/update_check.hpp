@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -9,6 +11,15 @@
 namespace Zintra {
 
 class ZApp;
+
+// A manifest is a few hundred bytes: a longer answer is no manifest, and the
+// check fails rather than hold it.
+inline constexpr std::int64_t manifest_max_body_bytes = 1024 * 1024;
+
+// The longest "version" a manifest may name, in characters. Semantic versions,
+// with a leading v, pre-release and build parts, stay far below it; a longer
+// text would only stall the window that shows it.
+inline constexpr std::size_t manifest_max_version_length = 64;
 
 // The update settings of one check.
 struct UpdateConfig {
@@ -47,7 +58,8 @@ void handle_manifest_response(ZApp& app, const std::string& platform_key,
                               const UpdateCompletion& completion, const HttpResponse& response);
 
 // Fills version, notes_url, download_page and download_url; on failure sets
-// error and returns false. Never sets ok or update_available.
+// error and returns false (a version longer than manifest_max_version_length
+// is refused and not kept). Never sets ok or update_available.
 bool parse_update_manifest(const std::string& text, const std::string& platform_key,
                            UpdateResult& result);
 

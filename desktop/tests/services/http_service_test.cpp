@@ -17,9 +17,11 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "desktop/services/network_reply.hpp"
 #include "desktop/tests/support/callback_probe.hpp"
 #include "desktop/tests/support/qt_test_support.hpp"
 #include "desktop/tests/support/test_http_server.hpp"
@@ -245,6 +247,85 @@ TEST(HttpService, AnEmptyCallbackStillSendsTheNotification) {
     app.change_notification_hook = [&] { ++notifications; };
     app.http_hook({"GET", server.url("/").toStdString(), {}, "", ""}, {});
     EXPECT_TRUE(wait_until([&] { return notifications == 1; }));
+}
+
+// The head of a 200 answer; a length of -1 announces none.
+QByteArray ok_head(qint64 length) {
+    QByteArray head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+    if (length >= 0) {
+        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    }
+    return head + "\r\n";
+}
+
+struct BodyCase {
+    const char* name;
+    qint64 max_body_bytes;
+    QByteArray answer;
+    QByteArray then_keep_sending;  // empty: the server closes after the answer
+    int interval_ms;
+    int status;
+    qsizetype body_size;
+    std::string error;
+};
+
+TEST(HttpService, ABodyPastTheRequestsBoundEndsTheTransferAsAFailure) {
+    const QByteArray full(1000, 'x');
+    const QByteArray endless(64 * 1024, 'x');
+    const std::string over_1000 = "response body larger than 1000 bytes";
+    const std::vector<BodyCase> cases = {
+        {"exactly the bound", 1000, ok_head(1000) + full, "", 0, 200, 1000, ""},
+        {"announced past it", 1000, ok_head(1001) + full + "x", "", 0, 0, 0, over_1000},
+        {"past it without a length", 1000, ok_head(-1) + full + "x", "", 0, 0, 0, over_1000},
+        {"announced past it, left open", 1000, ok_head(1 << 30) + "x", "x", 1000, 0, 0, over_1000},
+        {"endless", 1000, ok_head(-1), endless, 0, 0, 0, over_1000},
+        {"endless, default bound", default_max_body_bytes, ok_head(-1), endless, 0, 0, 0,
+         "response body larger than " + std::to_string(default_max_body_bytes) + " bytes"},
+    };
+    for (const BodyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHttpServer server([&c](const QByteArray&) { return c.answer; });
+        if (!c.then_keep_sending.isEmpty()) {
+            server.keep_sending(c.then_keep_sending, c.interval_ms);
+        }
+        HttpProbe probe;
+        HttpRequest request{"GET", server.url("/body").toStdString(), {}, "", ""};
+        request.max_body_bytes = c.max_body_bytes;
+        probe.send(request);
+        ASSERT_TRUE(wait_until([&] { return probe.events.size() == 2; }, 20000));
+        EXPECT_EQ(probe.result->status, c.status);
+        EXPECT_EQ(static_cast<qsizetype>(probe.result->body.size()), c.body_size);
+        EXPECT_EQ(probe.result->error, c.error);
+        EXPECT_EQ(probe.events, (std::vector<std::string>{"callback", "notify"}));
+    }
+}
+
+TEST(HttpService, ATransferThatKeepsTricklingIsGivenUpAtItsDeadline) {
+    // One byte every 100 ms never leaves the connection idle, yet the whole
+    // body would take 100 s.
+    TestHttpServer server([](const QByteArray&) { return ok_head(1000) + "x"; });
+    server.keep_sending("x", 100);
+    HttpProbe probe;
+    send_http(service_network_manager(), probe.app,
+              {"GET", server.url("/slow").toStdString(), {}, "", ""}, probe.recorder(), 400);
+    ASSERT_TRUE(probe.finished());
+    EXPECT_EQ(probe.result->status, 0);
+    EXPECT_EQ(probe.result->body, "");
+    EXPECT_EQ(probe.result->error, "no complete response within 400 ms");
+}
+
+TEST(HttpService, ACallbackThatThrowsDoesNotUnwindIntoTheEventLoop) {
+    TestHttpServer server([](const QByteArray&) { return TestHttpServer::answer(200, "OK", ""); });
+    for (const std::string& url : {server.url("/").toStdString(), std::string("file:///x")}) {
+        SCOPED_TRACE(url);
+        ZApp app;
+        install_qt_http(app);
+        int notifications = 0;
+        app.change_notification_hook = [&] { ++notifications; };
+        app.http_hook({"GET", url, {}, "", ""},
+                      [](const HttpResponse&) { throw std::bad_alloc(); });
+        EXPECT_TRUE(wait_until([&] { return notifications == 1; }));
+    }
 }
 
 }  // namespace

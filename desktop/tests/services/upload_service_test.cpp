@@ -121,6 +121,24 @@ TEST(UploadService, AFailedTransferIsReportedLikeHttpThenNotifies) {
     EXPECT_EQ(probe.events, (std::vector<std::string>{"callback", "notify"}));
 }
 
+TEST(UploadService, AnAnswerThatNeverEndsIsCutOffAtTheDefaultBodyBound) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/notes.txt";
+    ASSERT_TRUE(testing::write_test_file(path, "text"));
+    TestHttpServer server([](const QByteArray&) {
+        return QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+    });
+    server.keep_sending(QByteArray(64 * 1024, 'x'), 0);
+    UploadProbe probe;
+    choose_file(path);
+    probe.upload("POST", "", server.url("/up").toStdString(), "file");
+    ASSERT_TRUE(wait_until([&] { return probe.events.size() == 2; }, 20000));
+    EXPECT_EQ(probe.result->status, 0);
+    EXPECT_EQ(probe.result->body, "");
+    EXPECT_EQ(probe.result->error,
+              "response body larger than " + std::to_string(default_max_body_bytes) + " bytes");
+}
+
 TEST(UploadService, ACancelledChoiceIsReportedInsideTheCallWithoutNotification) {
     UploadProbe probe;
     cancel_dialog();

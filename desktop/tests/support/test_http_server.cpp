@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <QTimer>
 #include <memory>
 
 namespace Zintra::testing {
@@ -25,6 +26,23 @@ bool is_complete(const QByteArray& buffer) {
     return buffer.size() >= head_end + 4 + length;
 }
 
+// Sends no more while this much is still waiting to go: a client that reads
+// slowly must not make the server buffer without end.
+constexpr qint64 unsent_limit_bytes = 256 * 1024;
+
+// Writes the piece on every tick of a timer owned by the socket, so sending
+// stops when the client closes the connection.
+void send_repeatedly(QTcpSocket* socket, const QByteArray& piece, int interval_ms) {
+    auto* timer = new QTimer(socket);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, piece] {
+        if (socket->state() == QAbstractSocket::ConnectedState &&
+            socket->bytesToWrite() < unsent_limit_bytes) {
+            socket->write(piece);
+        }
+    });
+    timer->start(interval_ms);
+}
+
 }  // namespace
 
 TestHttpServer::TestHttpServer(Responder responder) : responder_(std::move(responder)) {
@@ -46,6 +64,11 @@ QByteArray TestHttpServer::answer(int status, const QByteArray& reason, const QB
            "\r\nConnection: close\r\n\r\n" + body;
 }
 
+void TestHttpServer::keep_sending(const QByteArray& piece, int interval_ms) {
+    piece_ = piece;
+    interval_ms_ = interval_ms;
+}
+
 void TestHttpServer::serve(QTcpSocket* socket) {
     auto buffer = std::make_shared<QByteArray>();
     auto answered = std::make_shared<bool>(false);
@@ -57,7 +80,11 @@ void TestHttpServer::serve(QTcpSocket* socket) {
         *answered = true;
         requests_.push_back(*buffer);
         socket->write(responder_(*buffer));
-        socket->disconnectFromHost();
+        if (piece_.isEmpty()) {
+            socket->disconnectFromHost();
+        } else {
+            send_repeatedly(socket, piece_, interval_ms_);
+        }
     });
     QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
 }

@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "desktop/services/network_reply.hpp"
@@ -290,6 +291,39 @@ TEST_F(DownloadedImageTest, ABodyWithoutALengthIsRefusedOnceItPassesTheSizeLimit
         EXPECT_FALSE(pixmap_cache().contains(url));
         EXPECT_TRUE(wait_until([&] { return reply.isNull(); })) << "the reply was not released";
     }
+}
+
+TEST_F(DownloadedImageTest, AnSvgBodyIsNotDecodedSoItsFileReferencesAreNeverOpened) {
+    // Qt's SVG reader would draw the local file the document names.
+    QTemporaryDir dir;
+    const QString local = dir.path() + "/local.png";
+    ASSERT_TRUE(testing::write_test_file(local, png_));
+    const QByteArray svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
+        R"(width="4" height="4"><image xlink:href=")" +
+        local.toUtf8() + R"(" width="4" height="4"/></svg>)";
+    const QString url = address("/picture");
+    auto image = make_image(image_props(url.toStdString()));
+    ASSERT_TRUE(wait_until([&] { return server_.request_count() == 1; }));
+    server_.answer_all(testing::TestHttpServer::answer(200, "OK", svg));
+    ASSERT_TRUE(wait_until([&] { return !image->loading; }));
+    EXPECT_TRUE(image->pixmap.isNull());
+    EXPECT_FALSE(pixmap_cache().contains(url));
+    EXPECT_EQ(paint_widget(*image).pixelColor(10, 10).alpha(), 0);
+}
+
+TEST_F(DownloadedImageTest, ADownloadThatKeepsTricklingIsGivenUpAtItsDeadline) {
+    // A byte every 100 ms never lets the connection fall idle.
+    testing::TestHttpServer server([this](const QByteArray&) {
+        return "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + png_;
+    });
+    server.keep_sending("x", 100);
+    const QPointer<QNetworkReply> reply(start_image_download(server.url("/slow.png"), 400));
+    ASSERT_FALSE(reply.isNull());
+    ASSERT_TRUE(wait_until([&] { return reply.isNull() || reply->isFinished(); }));
+    ASSERT_FALSE(reply.isNull());
+    EXPECT_TRUE(decode_image_reply(*reply).isNull());
+    delete reply.data();
 }
 
 TEST_F(DownloadedImageTest, TheSharedNetworkManagerIsMadeAgainOnceDestroyed) {

@@ -51,6 +51,34 @@ TEST(ParseUpdateManifest, ReadsOnlyAJsonObjectWithAVersion) {
     }
 }
 
+TEST(ParseUpdateManifest, RefusesAVersionLongerThanSixtyFourCharacters) {
+    struct VersionCase {
+        const char* name;
+        std::string version;
+        bool ok;
+    };
+    std::string accented;
+    for (int i = 0; i < 64; ++i) {
+        accented += "\xC3\xA9";  // é: two bytes, one character
+    }
+    const VersionCase cases[] = {
+        {"a long semantic version",
+         "v10.20.30-rc.1.alpha-beta+build.2024.05.17.sha.0123456789abcdef", true},
+        {"64 characters", std::string(64, '1'), true},
+        {"64 two-byte characters", accented, true},
+        {"65 characters", std::string(65, '1'), false},
+    };
+    for (const VersionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateResult result;
+        const std::string manifest =
+            R"({"version":")" + c.version + R"(","download_page":"https://page"})";
+        EXPECT_EQ(parse_update_manifest(manifest, "windows-x86_64", result), c.ok);
+        EXPECT_EQ(result.version, c.ok ? c.version : "");
+        EXPECT_EQ(result.error, c.ok ? "" : "manifest \"version\" is longer than 64 characters");
+    }
+}
+
 TEST(ParseUpdateManifest, EmptyPlatformKeyMatchesOnlyAnEmptyMemberName) {
     UpdateResult result;
     ASSERT_TRUE(parse_update_manifest(R"({"version":"1","platforms":{"":{"url":"https://e"}}})", "",
@@ -125,6 +153,14 @@ TEST_F(CheckForUpdates, SendsOneGetAndReportsANewerVersion) {
     EXPECT_EQ(last->download_url, "");
     EXPECT_FALSE(app.setting("update.last_check").empty());
     EXPECT_EQ(services.count_changes("update.last_check"), 1);
+}
+
+TEST_F(CheckForUpdates, AsksTheHttpServiceForAtMostOneMebibyte) {
+    // A manifest is a few hundred bytes; the service refuses a longer body,
+    // which then reads as a failed check.
+    check();
+    ASSERT_EQ(services.requests.size(), 1u);
+    EXPECT_EQ(services.requests[0].request.max_body_bytes, 1024 * 1024);
 }
 
 TEST_F(CheckForUpdates, TurnsEveryAnswerIntoAResultAndRecordsTheTime) {

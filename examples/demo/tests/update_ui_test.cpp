@@ -133,6 +133,19 @@ TEST_F(UpdateUi, FailuresAreShownOnlyToInteractiveChecks) {
     EXPECT_EQ(app.texts[status], "Could not check for updates: manifest fetch returned HTTP 404");
 }
 
+TEST_F(UpdateUi, AnOverlongVersionIsReportedAsAFailureAndNeverShown) {
+    wire();
+    services.run_next_scheduled();
+    const std::string overlong = R"({"version":")" + std::string(65, '9') + R"("})";
+    services.answer(200, overlong);
+    EXPECT_FALSE(shown(dialog));
+    click(check_button);
+    services.answer(200, overlong);
+    EXPECT_EQ(app.texts[status],
+              "Could not check for updates: manifest \"version\" is longer than 64 characters");
+    EXPECT_FALSE(shown(skip));
+}
+
 TEST_F(UpdateUi, AnOfferShowsItsButtonsAndTheyActOnIt) {
     wire();
     services.run_next_scheduled();
