@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QImage>
 #include <QPalette>
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -58,6 +59,28 @@ bool is_code_block(const QTextBlock& block) {
     const QTextBlockFormat format = block.blockFormat();
     return format.hasProperty(QTextFormat::BlockCodeLanguage) ||
            format.hasProperty(QTextFormat::BlockCodeFence) || format.nonBreakableLines();
+}
+
+// A mail link as it is handed on: its address with only the subject and body
+// fields. Other fields such as attach, cc or bcc would let a text make the
+// mail program attach a local file or write to further addresses.
+QUrl mail_link_to_hand_on(const QUrl& link) {
+    QStringList kept;
+    for (const QString& field : link.query(QUrl::FullyEncoded).split(QLatin1Char('&'))) {
+        const QString name =
+            QUrl::fromPercentEncoding(field.section(QLatin1Char('='), 0, 0).toUtf8());
+        if (name.compare(QLatin1String("subject"), Qt::CaseInsensitive) == 0 ||
+            name.compare(QLatin1String("body"), Qt::CaseInsensitive) == 0) {
+            kept.push_back(field);
+        }
+    }
+    QUrl handed;
+    handed.setScheme(link.scheme());
+    handed.setPath(link.path(QUrl::FullyEncoded));
+    if (!kept.isEmpty()) {
+        handed.setQuery(kept.join(QLatin1Char('&')));
+    }
+    return handed;
 }
 
 }  // namespace
@@ -217,11 +240,14 @@ void MarkdownWidget::resizeEvent(QResizeEvent* event) {
 }
 
 void MarkdownWidget::follow_link(const QUrl& url) {
+    if (!link_callback) {
+        return;
+    }
     const QString scheme = url.scheme().toLower();
-    const bool openable = scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-                          scheme == QLatin1String("mailto");
-    if (openable && link_callback) {
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
         link_callback(url);
+    } else if (scheme == QLatin1String("mailto")) {
+        link_callback(mail_link_to_hand_on(url));
     }
 }
 

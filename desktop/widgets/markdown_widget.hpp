@@ -23,8 +23,9 @@ void colour_code_and_links(QTextDocument& document, const std::optional<QColor>&
 // A Markdown node: the text as GitHub-dialect Markdown in a borderless,
 // transparent, read-only view whose height always equals its document's, so the
 // enclosing scroll area does the scrolling. Links never navigate the widget:
-// a click on an http, https or mailto link goes to `link_callback`, any other
-// link does nothing; resources load only from data: URLs.
+// a click on an http or https link goes to `link_callback`, a mailto link with
+// only its address, subject and body, any other link does nothing; resources
+// load only from data: URLs.
 class MarkdownWidget : public QTextBrowser {
 public:
     // Configures the view completely (frame, scroll bars, wrapping, style sheet,

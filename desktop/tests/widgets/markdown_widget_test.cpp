@@ -256,6 +256,32 @@ INSTANTIATE_TEST_SUITE_P(
                       std::pair{"javascript:alert(1)", false},
                       std::pair{"ftp://example.org", false}, std::pair{"smb://host/share", false}));
 
+class MarkdownMailLinkTest : public ::testing::TestWithParam<std::pair<const char*, const char*>> {
+};
+
+TEST_P(MarkdownMailLinkTest, HandsOnOnlyTheAddressSubjectAndBody) {
+    Shown shown("text");
+    emit shown.widget.anchorClicked(QUrl(GetParam().first));
+    ASSERT_EQ(shown.opened.size(), 1u) << GetParam().first;
+    EXPECT_EQ(shown.opened[0].toString(QUrl::FullyEncoded).toStdString(), GetParam().second)
+        << GetParam().first;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MailLinks, MarkdownMailLinkTest,
+    ::testing::Values(
+        std::pair{"mailto:someone@example.org", "mailto:someone@example.org"},
+        std::pair{"mailto:someone@example.org?attach=/etc/passwd", "mailto:someone@example.org"},
+        std::pair{"mailto:someone@example.org?subject=Hi%20there&attach=/etc/passwd&body=Text",
+                  "mailto:someone@example.org?subject=Hi%20there&body=Text"},
+        std::pair{"mailto:a@example.org?cc=b@example.org&bcc=c@example.org&Subject=S&BODY=B",
+                  "mailto:a@example.org?Subject=S&BODY=B"},
+        std::pair{"mailto:a@example.org?%61ttach=/etc/passwd&attachment=x#part",
+                  "mailto:a@example.org"},
+        // An encoded '&' belongs to the body's value and starts no field of its own.
+        std::pair{"mailto:a@example.org?body=x%26attach%3D%2Fetc%2Fpasswd",
+                  "mailto:a@example.org?body=x%26attach%3D%2Fetc%2Fpasswd"}));
+
 TEST(MarkdownWidget, LocalImagesAreNeverRead) {
     const QString path = testing::test_home() + "/red.png";
     ASSERT_TRUE(testing::write_test_file(path, testing::png_bytes(Qt::red, 40, 40)));
