@@ -85,8 +85,8 @@ QUrl mail_link_to_hand_on(const QUrl& link) {
 
 }  // namespace
 
-void colour_code_and_links(QTextDocument& document, const std::optional<QColor>& code_background,
-                           const std::optional<QColor>& link_colour) {
+void style_code_and_links(QTextDocument& document, const std::optional<QColor>& code_background,
+                          const std::optional<QColor>& link_colour) {
     // Collected first and merged afterwards: merging formats reshapes the
     // fragments that the block iterators walk.
     struct Change {
@@ -108,8 +108,11 @@ void colour_code_and_links(QTextDocument& document, const std::optional<QColor>&
             if (code_background && (code_block || old_format.fontFixedPitch())) {
                 format.setBackground(*code_background);
             }
-            if (link_colour && old_format.isAnchor()) {
-                format.setForeground(*link_colour);
+            if (old_format.isAnchor()) {
+                format.setFontUnderline(true);
+                if (link_colour) {
+                    format.setForeground(*link_colour);
+                }
             }
             if (!format.properties().isEmpty()) {
                 changes.push_back({fragment.position(), fragment.length(), format});
@@ -117,13 +120,15 @@ void colour_code_and_links(QTextDocument& document, const std::optional<QColor>&
         }
     }
     QTextCursor cursor(&document);
+    QTextBlockFormat code_block_format;
+    // The view never scrolls sideways, so a long code line wraps like any text.
+    code_block_format.setNonBreakableLines(false);
     if (code_background) {
-        QTextBlockFormat format;
-        format.setBackground(*code_background);
-        for (const int position : code_blocks) {
-            cursor.setPosition(position);
-            cursor.mergeBlockFormat(format);
-        }
+        code_block_format.setBackground(*code_background);
+    }
+    for (const int position : code_blocks) {
+        cursor.setPosition(position);
+        cursor.mergeBlockFormat(code_block_format);
     }
     for (const Change& change : changes) {
         cursor.setPosition(change.position);
@@ -135,6 +140,8 @@ void colour_code_and_links(QTextDocument& document, const std::optional<QColor>&
 MarkdownWidget::MarkdownWidget(QWidget* parent)
     : QTextBrowser(parent), link_callback([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
     setFrameShape(QFrame::NoFrame);
+    // Read-only: an undo record of every import would only cost time and memory.
+    document()->setUndoRedoEnabled(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QTextEdit::WidgetWidth);
@@ -178,27 +185,15 @@ void MarkdownWidget::set_markdown(const QString& markdown) {
 }
 
 void MarkdownWidget::render() {
-    const std::optional<QColor> background = parsed(code_background);
-    const std::optional<QColor> text_colour = parsed(color);
-    QTextDocument converted;
-    // The exported body carries the converted document's font; it must be ours.
-    converted.setDefaultFont(document()->defaultFont());
-    converted.setMarkdown(source, QTextDocument::MarkdownDialectGitHub);
-    colour_code_and_links(converted, background, text_colour);
-
-    QString sheet;
-    if (background) {
-        sheet += QStringLiteral("pre { background-color:") + background->name(QColor::HexArgb) +
-                 QStringLiteral("; }");
-    }
-    sheet += QStringLiteral("a { ");
-    if (text_colour) {
-        sheet +=
-            QStringLiteral("color:") + text_colour->name(QColor::HexArgb) + QStringLiteral("; ");
-    }
-    sheet += QStringLiteral("text-decoration: underline; }");
-    document()->setDefaultStyleSheet(sheet);
-    setHtml(converted.toHtml());
+    // Imported straight into this view's document: its resources come only
+    // through loadResource, and an export to HTML and back would cost far more
+    // than the import itself. One edit block lets the import skip laying out
+    // each paragraph while it grows.
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    document()->setMarkdown(source, QTextDocument::MarkdownDialectGitHub);
+    style_code_and_links(*document(), parsed(code_background), parsed(color));
+    edit.endEditBlock();
     fit_height();
 }
 
