@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <QWheelEvent>
 #include <cmath>
 #include <optional>
@@ -59,6 +60,42 @@ bool is_code_block(const QTextBlock& block) {
     const QTextBlockFormat format = block.blockFormat();
     return format.hasProperty(QTextFormat::BlockCodeLanguage) ||
            format.hasProperty(QTextFormat::BlockCodeFence) || format.nonBreakableLines();
+}
+
+// Markdown nests lists and block quotes without limit, and every level indents
+// its text by one more step: a few hundred levels push the text out of any
+// window and leave its lines negative widths to wrap in. Levels deeper than
+// this are shown at this level's indentation.
+constexpr int kDeepestLevelShown = 8;
+
+// Holds every list, indented block and block quote of the document at most
+// kDeepestLevelShown levels deep.
+void bound_nesting(QTextDocument& document) {
+    QTextCursor cursor(&document);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (QTextList* list = block.textList();
+            list && list->format().indent() > kDeepestLevelShown) {
+            QTextListFormat format = list->format();
+            format.setIndent(kDeepestLevelShown);
+            list->setFormat(format);
+        }
+        QTextBlockFormat format = block.blockFormat();
+        const int indent = format.indent();
+        const int quote_level = format.intProperty(QTextFormat::BlockQuoteLevel);
+        if (indent <= kDeepestLevelShown && quote_level <= kDeepestLevelShown) {
+            continue;
+        }
+        if (indent > kDeepestLevelShown) {
+            format.setIndent(kDeepestLevelShown);
+        }
+        if (quote_level > kDeepestLevelShown) {
+            // A quote's margin grows by one step per level.
+            format.setLeftMargin(format.leftMargin() * kDeepestLevelShown / quote_level);
+            format.setProperty(QTextFormat::BlockQuoteLevel, kDeepestLevelShown);
+        }
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+    }
 }
 
 // A mail link as it is handed on: its address with only the subject and body
@@ -192,6 +229,7 @@ void MarkdownWidget::render() {
     QTextCursor edit(document());
     edit.beginEditBlock();
     document()->setMarkdown(source, QTextDocument::MarkdownDialectGitHub);
+    bound_nesting(*document());
     style_code_and_links(*document(), parsed(code_background), parsed(color));
     edit.endEditBlock();
     fit_height();

@@ -399,5 +399,37 @@ TEST(MarkdownWidget, LongCodeLinesWrap) {
     EXPECT_LE(code.layout()->boundingRect().width(), shown.widget.viewport()->width());
 }
 
+// Where the layout puts the first character of the text.
+int left_of(MarkdownWidget& widget, const QString& text) {
+    QTextCursor cursor = widget.document()->find(text);
+    cursor.setPosition(cursor.selectionStart());
+    return widget.cursorRect(cursor).left();
+}
+
+// Two paragraphs nested `levels` deep by the list or quote marker: the first
+// after the markers, the second indented (or quoted) as deep.
+QString nested(const QString& marker, int levels, const QString& first, const QString& second) {
+    const bool quote = marker.startsWith('>');
+    const QString gap = quote ? marker.repeated(levels).trimmed() : QString();
+    const QString indent = quote ? marker.repeated(levels) : QString(marker.size() * levels, ' ');
+    return marker.repeated(levels) + first + "\n" + gap + "\n" + indent + second + "\n\n";
+}
+
+TEST(MarkdownWidget, DeepNestingIsShownAtTheDeepestLevelItAllows) {
+    for (const QString marker : {"- ", "1. ", "> "}) {
+        Shown shown(nested(marker, 7, "seven", "next seven") +
+                        nested(marker, 8, "eight", "next eight") +
+                        nested(marker, 300, "deeper", "next deeper"),
+                    {}, 600);
+        const int eight = left_of(shown.widget, "eight");
+        EXPECT_LT(left_of(shown.widget, "seven"), eight) << marker.toStdString();
+        EXPECT_EQ(left_of(shown.widget, "deeper"), eight) << marker.toStdString();
+        EXPECT_LT(left_of(shown.widget, "next seven"), left_of(shown.widget, "next eight"))
+            << marker.toStdString();
+        EXPECT_EQ(left_of(shown.widget, "next deeper"), left_of(shown.widget, "next eight"))
+            << marker.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace Zintra
