@@ -241,7 +241,10 @@ void MarkdownWidget::fit_height() {
     if (maximumHeight() == 0) {
         return;
     }
-    document()->setTextWidth(viewport()->width());
+    // Setting the width lays the whole document out again, even the same width.
+    if (const qreal width = viewport()->width(); document()->textWidth() != width) {
+        document()->setTextWidth(width);
+    }
     const int fitted = int(std::ceil(document()->size().height()));
     if (fitted >= 1 && fitted != height()) {
         setFixedHeight(fitted);
