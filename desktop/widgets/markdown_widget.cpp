@@ -5,9 +5,11 @@
 #include <QDesktopServices>
 #include <QImage>
 #include <QPalette>
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <QWheelEvent>
 #include <cmath>
 #include <optional>
@@ -60,10 +62,68 @@ bool is_code_block(const QTextBlock& block) {
            format.hasProperty(QTextFormat::BlockCodeFence) || format.nonBreakableLines();
 }
 
+// Markdown nests lists and block quotes without limit, and every level indents
+// its text by one more step: a few hundred levels push the text out of any
+// window and leave its lines negative widths to wrap in. Levels deeper than
+// this are shown at this level's indentation.
+constexpr int kDeepestLevelShown = 8;
+
+// Holds every list, indented block and block quote of the document at most
+// kDeepestLevelShown levels deep.
+void bound_nesting(QTextDocument& document) {
+    QTextCursor cursor(&document);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (QTextList* list = block.textList();
+            list && list->format().indent() > kDeepestLevelShown) {
+            QTextListFormat format = list->format();
+            format.setIndent(kDeepestLevelShown);
+            list->setFormat(format);
+        }
+        QTextBlockFormat format = block.blockFormat();
+        const int indent = format.indent();
+        const int quote_level = format.intProperty(QTextFormat::BlockQuoteLevel);
+        if (indent <= kDeepestLevelShown && quote_level <= kDeepestLevelShown) {
+            continue;
+        }
+        if (indent > kDeepestLevelShown) {
+            format.setIndent(kDeepestLevelShown);
+        }
+        if (quote_level > kDeepestLevelShown) {
+            // A quote's margin grows by one step per level.
+            format.setLeftMargin(format.leftMargin() * kDeepestLevelShown / quote_level);
+            format.setProperty(QTextFormat::BlockQuoteLevel, kDeepestLevelShown);
+        }
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+    }
+}
+
+// A mail link as it is handed on: its address with only the subject and body
+// fields. Other fields such as attach, cc or bcc would let a text make the
+// mail program attach a local file or write to further addresses.
+QUrl mail_link_to_hand_on(const QUrl& link) {
+    QStringList kept;
+    for (const QString& field : link.query(QUrl::FullyEncoded).split(QLatin1Char('&'))) {
+        const QString name =
+            QUrl::fromPercentEncoding(field.section(QLatin1Char('='), 0, 0).toUtf8());
+        if (name.compare(QLatin1String("subject"), Qt::CaseInsensitive) == 0 ||
+            name.compare(QLatin1String("body"), Qt::CaseInsensitive) == 0) {
+            kept.push_back(field);
+        }
+    }
+    QUrl handed;
+    handed.setScheme(link.scheme());
+    handed.setPath(link.path(QUrl::FullyEncoded));
+    if (!kept.isEmpty()) {
+        handed.setQuery(kept.join(QLatin1Char('&')));
+    }
+    return handed;
+}
+
 }  // namespace
 
-void colour_code_and_links(QTextDocument& document, const std::optional<QColor>& code_background,
-                           const std::optional<QColor>& link_colour) {
+void style_code_and_links(QTextDocument& document, const std::optional<QColor>& code_background,
+                          const std::optional<QColor>& link_colour) {
     // Collected first and merged afterwards: merging formats reshapes the
     // fragments that the block iterators walk.
     struct Change {
@@ -85,8 +145,11 @@ void colour_code_and_links(QTextDocument& document, const std::optional<QColor>&
             if (code_background && (code_block || old_format.fontFixedPitch())) {
                 format.setBackground(*code_background);
             }
-            if (link_colour && old_format.isAnchor()) {
-                format.setForeground(*link_colour);
+            if (old_format.isAnchor()) {
+                format.setFontUnderline(true);
+                if (link_colour) {
+                    format.setForeground(*link_colour);
+                }
             }
             if (!format.properties().isEmpty()) {
                 changes.push_back({fragment.position(), fragment.length(), format});
@@ -94,13 +157,15 @@ void colour_code_and_links(QTextDocument& document, const std::optional<QColor>&
         }
     }
     QTextCursor cursor(&document);
+    QTextBlockFormat code_block_format;
+    // The view never scrolls sideways, so a long code line wraps like any text.
+    code_block_format.setNonBreakableLines(false);
     if (code_background) {
-        QTextBlockFormat format;
-        format.setBackground(*code_background);
-        for (const int position : code_blocks) {
-            cursor.setPosition(position);
-            cursor.mergeBlockFormat(format);
-        }
+        code_block_format.setBackground(*code_background);
+    }
+    for (const int position : code_blocks) {
+        cursor.setPosition(position);
+        cursor.mergeBlockFormat(code_block_format);
     }
     for (const Change& change : changes) {
         cursor.setPosition(change.position);
@@ -112,6 +177,8 @@ void colour_code_and_links(QTextDocument& document, const std::optional<QColor>&
 MarkdownWidget::MarkdownWidget(QWidget* parent)
     : QTextBrowser(parent), link_callback([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
     setFrameShape(QFrame::NoFrame);
+    // Read-only: an undo record of every import would only cost time and memory.
+    document()->setUndoRedoEnabled(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QTextEdit::WidgetWidth);
@@ -155,27 +222,16 @@ void MarkdownWidget::set_markdown(const QString& markdown) {
 }
 
 void MarkdownWidget::render() {
-    const std::optional<QColor> background = parsed(code_background);
-    const std::optional<QColor> text_colour = parsed(color);
-    QTextDocument converted;
-    // The exported body carries the converted document's font; it must be ours.
-    converted.setDefaultFont(document()->defaultFont());
-    converted.setMarkdown(source, QTextDocument::MarkdownDialectGitHub);
-    colour_code_and_links(converted, background, text_colour);
-
-    QString sheet;
-    if (background) {
-        sheet += QStringLiteral("pre { background-color:") + background->name(QColor::HexArgb) +
-                 QStringLiteral("; }");
-    }
-    sheet += QStringLiteral("a { ");
-    if (text_colour) {
-        sheet +=
-            QStringLiteral("color:") + text_colour->name(QColor::HexArgb) + QStringLiteral("; ");
-    }
-    sheet += QStringLiteral("text-decoration: underline; }");
-    document()->setDefaultStyleSheet(sheet);
-    setHtml(converted.toHtml());
+    // Imported straight into this view's document: its resources come only
+    // through loadResource, and an export to HTML and back would cost far more
+    // than the import itself. One edit block lets the import skip laying out
+    // each paragraph while it grows.
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    document()->setMarkdown(source, QTextDocument::MarkdownDialectGitHub);
+    bound_nesting(*document());
+    style_code_and_links(*document(), parsed(code_background), parsed(color));
+    edit.endEditBlock();
     fit_height();
 }
 
@@ -185,7 +241,10 @@ void MarkdownWidget::fit_height() {
     if (maximumHeight() == 0) {
         return;
     }
-    document()->setTextWidth(viewport()->width());
+    // Setting the width lays the whole document out again, even the same width.
+    if (const qreal width = viewport()->width(); document()->textWidth() != width) {
+        document()->setTextWidth(width);
+    }
     const int fitted = int(std::ceil(document()->size().height()));
     if (fitted >= 1 && fitted != height()) {
         setFixedHeight(fitted);
@@ -217,11 +276,14 @@ void MarkdownWidget::resizeEvent(QResizeEvent* event) {
 }
 
 void MarkdownWidget::follow_link(const QUrl& url) {
+    if (!link_callback) {
+        return;
+    }
     const QString scheme = url.scheme().toLower();
-    const bool openable = scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-                          scheme == QLatin1String("mailto");
-    if (openable && link_callback) {
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
         link_callback(url);
+    } else if (scheme == QLatin1String("mailto")) {
+        link_callback(mail_link_to_hand_on(url));
     }
 }
 

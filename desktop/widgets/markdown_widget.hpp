@@ -13,18 +13,21 @@ namespace Zintra {
 
 struct RenderProps;
 
-// Gives code its background and links their colour by the document's own
-// formats (inline fixed-pitch fragments, code blocks), not by the code font's
-// family, which differs between platforms; fenced code blocks are not marked
-// fixed-pitch. A colour left empty is not applied.
-void colour_code_and_links(QTextDocument& document, const std::optional<QColor>& code_background,
-                           const std::optional<QColor>& link_colour);
+// Gives code its background, code blocks wrapping lines, and links their
+// colour and underline, by the document's own formats (inline fixed-pitch
+// fragments, code blocks, anchors), not by the code font's family, which
+// differs between platforms; fenced code blocks are not marked fixed-pitch.
+// A colour left empty is not applied.
+void style_code_and_links(QTextDocument& document, const std::optional<QColor>& code_background,
+                          const std::optional<QColor>& link_colour);
 
 // A Markdown node: the text as GitHub-dialect Markdown in a borderless,
 // transparent, read-only view whose height always equals its document's, so the
 // enclosing scroll area does the scrolling. Links never navigate the widget:
-// a click on an http, https or mailto link goes to `link_callback`, any other
-// link does nothing; resources load only from data: URLs.
+// a click on an http or https link goes to `link_callback`, a mailto link with
+// only its address, subject and body, any other link does nothing. The text is
+// imported into the view's own document, the only one it has, so whatever the
+// text names (images, style sheets, backgrounds) loads only from data: URLs.
 class MarkdownWidget : public QTextBrowser {
 public:
     // Configures the view completely (frame, scroll bars, wrapping, style sheet,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -11,6 +12,7 @@
 #include <QWheelEvent>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/render_props.hpp"
@@ -81,7 +83,7 @@ TEST(MarkdownWidget, DefaultsColourTextLinksAndCode) {
 
 // A document as Qt's Markdown reader makes it on a platform whose code font is
 // not called "monospace", with a fenced block that is not marked fixed-pitch.
-TEST(ColourCodeAndLinks, RecognisesCodeByItsFormatsNotItsFamily) {
+TEST(StyleCodeAndLinks, RecognisesCodeByItsFormatsNotItsFamily) {
     QTextDocument document;
     QTextCursor cursor(&document);
     cursor.insertText("plain ");
@@ -109,7 +111,7 @@ TEST(ColourCodeAndLinks, RecognisesCodeByItsFormatsNotItsFamily) {
     cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     cursor.insertText("after");
 
-    colour_code_and_links(document, QColor(Qt::red), QColor(Qt::green));
+    style_code_and_links(document, QColor(Qt::red), QColor(Qt::green));
     for (const char* code : {"inline", "fenced", "indented"}) {
         EXPECT_EQ(format_of(document, code)->background().color(), QColor(Qt::red)) << code;
     }
@@ -123,7 +125,7 @@ TEST(ColourCodeAndLinks, RecognisesCodeByItsFormatsNotItsFamily) {
 
     QTextDocument untouched;
     QTextCursor(&untouched).insertText("inline", inline_code);
-    colour_code_and_links(untouched, std::nullopt, std::nullopt);
+    style_code_and_links(untouched, std::nullopt, std::nullopt);
     EXPECT_EQ(format_of(untouched, "inline")->background().style(), Qt::NoBrush);
 }
 
@@ -256,6 +258,74 @@ INSTANTIATE_TEST_SUITE_P(
                       std::pair{"javascript:alert(1)", false},
                       std::pair{"ftp://example.org", false}, std::pair{"smb://host/share", false}));
 
+class MarkdownMailLinkTest : public ::testing::TestWithParam<std::pair<const char*, const char*>> {
+};
+
+TEST_P(MarkdownMailLinkTest, HandsOnOnlyTheAddressSubjectAndBody) {
+    Shown shown("text");
+    emit shown.widget.anchorClicked(QUrl(GetParam().first));
+    ASSERT_EQ(shown.opened.size(), 1u) << GetParam().first;
+    EXPECT_EQ(shown.opened[0].toString(QUrl::FullyEncoded).toStdString(), GetParam().second)
+        << GetParam().first;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MailLinks, MarkdownMailLinkTest,
+    ::testing::Values(
+        std::pair{"mailto:someone@example.org", "mailto:someone@example.org"},
+        std::pair{"mailto:someone@example.org?attach=/etc/passwd", "mailto:someone@example.org"},
+        std::pair{"mailto:someone@example.org?subject=Hi%20there&attach=/etc/passwd&body=Text",
+                  "mailto:someone@example.org?subject=Hi%20there&body=Text"},
+        std::pair{"mailto:a@example.org?cc=b@example.org&bcc=c@example.org&Subject=S&BODY=B",
+                  "mailto:a@example.org?Subject=S&BODY=B"},
+        std::pair{"mailto:a@example.org?%61ttach=/etc/passwd&attachment=x#part",
+                  "mailto:a@example.org"},
+        // An encoded '&' belongs to the body's value and starts no field of its own.
+        std::pair{"mailto:a@example.org?body=x%26attach%3D%2Fetc%2Fpasswd",
+                  "mailto:a@example.org?body=x%26attach%3D%2Fetc%2Fpasswd"}));
+
+// Bytes that this process has read from files, pipes or devices so far, or
+// nothing where the system does not count them.
+std::optional<qint64> bytes_read_so_far() {
+    QFile counters("/proc/self/io");
+    if (!counters.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    for (const QByteArray& line : counters.readAll().split('\n')) {
+        if (line.startsWith("rchar:")) {
+            return line.mid(6).trimmed().toLongLong();
+        }
+    }
+    return std::nullopt;
+}
+
+// Raw HTML in the text may name style sheets and background images; reading
+// such a name would read any local file or device.
+TEST(MarkdownWidget, LocalFilesNamedByRawHtmlAreNeverRead) {
+    const QString path = testing::test_home() + "/named.css";
+    const qint64 size = qint64(4) << 20;
+    ASSERT_TRUE(testing::write_test_file(path, QByteArray(size, ' ')));
+    const std::optional<qint64> before_control = bytes_read_so_far();
+    if (!before_control) {
+        GTEST_SKIP() << "the system does not count the bytes a process reads";
+    }
+    QFile control(path);
+    ASSERT_TRUE(control.open(QIODevice::ReadOnly));
+    ASSERT_EQ(control.readAll().size(), size);
+    ASSERT_GE(*bytes_read_so_far() - *before_control, size);
+
+    for (const QString& text :
+         {"x <link rel=\"stylesheet\" type=\"text/css\" href=\"" + path + "\"/> y",
+          "x <span style=\"background-image:url(" + path + ")\">word</span> y",
+          "<div style=\"background-image:url(" + path + ")\">block</div>",
+          "<table background=" + path + "><tr><td>cell</td></tr></table>"}) {
+        const qint64 before = *bytes_read_so_far();
+        Shown shown(text);
+        testing::painted(shown.widget);
+        EXPECT_LT(*bytes_read_so_far() - before, size / 2) << text.toStdString();
+    }
+}
+
 TEST(MarkdownWidget, LocalImagesAreNeverRead) {
     const QString path = testing::test_home() + "/red.png";
     ASSERT_TRUE(testing::write_test_file(path, testing::png_bytes(Qt::red, 40, 40)));
@@ -307,6 +377,58 @@ TEST(MarkdownWidget, DataUrlImagesLoad) {
             .value<QImage>()
             .size(),
         QSize(1, 1));
+}
+
+TEST(MarkdownWidget, ShowsTheDocumentOfTheMarkdownReader) {
+    const QString markdown =
+        "# Title\n\nSome *emphasis*, `code` and [a link](https://example.org).\n\n"
+        "```cpp\nfenced();\n```\n\n> quoted\n> > twice\n\n"
+        "1. one\n2. two\n   - inner\n\n- [ ] open task\n- [x] done task\n\n"
+        "| a | b |\n|---|---|\n| 1 | 2 |\n";
+    Shown shown(markdown);
+    QTextDocument read;
+    read.setDefaultFont(shown.widget.document()->defaultFont());
+    read.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+    EXPECT_EQ(shown.widget.document()->toMarkdown().toStdString(), read.toMarkdown().toStdString());
+}
+
+TEST(MarkdownWidget, LongCodeLinesWrap) {
+    Shown shown("```\n" + QString("word ").repeated(40) + "\n```\n", {}, 200);
+    const QTextBlock code = shown.widget.document()->firstBlock();
+    ASSERT_GT(code.layout()->lineCount(), 1);
+    EXPECT_LE(code.layout()->boundingRect().width(), shown.widget.viewport()->width());
+}
+
+// Where the layout puts the first character of the text.
+int left_of(MarkdownWidget& widget, const QString& text) {
+    QTextCursor cursor = widget.document()->find(text);
+    cursor.setPosition(cursor.selectionStart());
+    return widget.cursorRect(cursor).left();
+}
+
+// Two paragraphs nested `levels` deep by the list or quote marker: the first
+// after the markers, the second indented (or quoted) as deep.
+QString nested(const QString& marker, int levels, const QString& first, const QString& second) {
+    const bool quote = marker.startsWith('>');
+    const QString gap = quote ? marker.repeated(levels).trimmed() : QString();
+    const QString indent = quote ? marker.repeated(levels) : QString(marker.size() * levels, ' ');
+    return marker.repeated(levels) + first + "\n" + gap + "\n" + indent + second + "\n\n";
+}
+
+TEST(MarkdownWidget, DeepNestingIsShownAtTheDeepestLevelItAllows) {
+    for (const QString marker : {"- ", "1. ", "> "}) {
+        Shown shown(nested(marker, 7, "seven", "next seven") +
+                        nested(marker, 8, "eight", "next eight") +
+                        nested(marker, 300, "deeper", "next deeper"),
+                    {}, 600);
+        const int eight = left_of(shown.widget, "eight");
+        EXPECT_LT(left_of(shown.widget, "seven"), eight) << marker.toStdString();
+        EXPECT_EQ(left_of(shown.widget, "deeper"), eight) << marker.toStdString();
+        EXPECT_LT(left_of(shown.widget, "next seven"), left_of(shown.widget, "next eight"))
+            << marker.toStdString();
+        EXPECT_EQ(left_of(shown.widget, "next deeper"), left_of(shown.widget, "next eight"))
+            << marker.toStdString();
+    }
 }
 
 }  // namespace
