@@ -17,6 +17,7 @@
 
 #include "app/render_props.hpp"
 #include "desktop/widgets/fonts.hpp"
+#include "desktop/widgets/raster_image.hpp"
 
 namespace Zintra {
 
@@ -257,10 +258,7 @@ QVariant MarkdownWidget::loadResource(int type, const QUrl& name) {
             ? data_url_payload(name)
             : std::nullopt;
     if (type == QTextDocument::ImageResource) {
-        QImage image;
-        if (payload) {
-            image.loadFromData(*payload);
-        }
+        const QImage image = payload ? decode_raster_image(*payload) : QImage();
         return image.isNull() ? nothing_to_show() : image;
     }
     return payload.value_or(QByteArray(""));

@@ -379,6 +379,21 @@ TEST(MarkdownWidget, DataUrlImagesLoad) {
         QSize(1, 1));
 }
 
+TEST(MarkdownWidget, AnEmbeddedSvgNeverShowsTheLocalImageItNames) {
+    // Qt's SVG reader would open the named file; an embedded image is read from its own bytes
+    // only, so this one shows nothing.
+    const QString local = testing::test_home() + "/local.png";
+    ASSERT_TRUE(testing::write_test_file(local, testing::png_bytes(Qt::blue, 4, 4)));
+    const QByteArray svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
+        R"(width="4" height="4"><image xlink:href=")" +
+        local.toUtf8() + R"(" width="4" height="4"/></svg>)";
+    const QString url = "data:image/svg+xml;base64," + svg.toBase64();
+    MarkdownWidget widget;
+    EXPECT_EQ(widget.loadResource(QTextDocument::ImageResource, QUrl(url)).value<QImage>().size(),
+              QSize(1, 1));
+}
+
 TEST(MarkdownWidget, ShowsTheDocumentOfTheMarkdownReader) {
     const QString markdown =
         "# Title\n\nSome *emphasis*, `code` and [a link](https://example.org).\n\n"
