@@ -33,11 +33,6 @@ struct UpdateOp {
 void diff_node(const RenderNode& old_node, const RenderNode& new_node, std::vector<UpdateOp>& ops,
                const std::string& parent = {}, int index = 0);
 
-// Appends the operations that turn the children of `old_node` into those of `new_node`,
-// leaving them in the new order.
-void diff_children(const RenderNode& old_node, const RenderNode& new_node,
-                   std::vector<UpdateOp>& ops);
-
 // The node's own content: text, options, selected value and props (not kind, name, path or
 // children).
 bool same_content(const RenderNode& a, const RenderNode& b);

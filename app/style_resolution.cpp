@@ -45,83 +45,44 @@ void read_flag(const PAttribute* attribute, const States& states, bool& field) {
     }
 }
 
-// An absent attribute keeps the default; a present one that gives no number reads 0.
-void read_number_with_default(const PAttribute* attribute, const States& states, double& field) {
-    if (attribute) {
-        field = read_number(attribute, states);
-    }
-}
+// Sizes that the state "Mobile" scales, each by the factor of its class.
+enum class ScaleClass { Unscaled, Font, Size, Other };
 
-// "Text Color" is the one text that keeps its default unless the attribute gives a text; for
-// the others "" is both the default and the fallback.
-void read_text_with_default(const PAttribute* attribute, const States& states, std::string& field) {
-    if (const std::string* text = attribute ? attribute->get_string(states) : nullptr) {
-        field = *text;
-    }
-}
-
-// The keys read on the layer object itself, in reading order, after the fills and the border.
-struct PropertyKey {
-    const char* key;
+// One field of RenderProps as style resolution and mobile scaling see it.
+struct PropertyField {
+    const char* key;  // read on the layer object; nullptr for a field filled otherwise
     std::variant<double RenderProps::*, std::string RenderProps::*, bool RenderProps::*> field;
-    bool keeps_default = false;  // numbers and texts that keep their default when absent
+    ScaleClass scale;
 };
 
-const PropertyKey kPropertyKeys[] = {
-    {"Corner Radii.Top Left", &RenderProps::radius_top_left},
-    {"Corner Radii.Top Right", &RenderProps::radius_top_right},
-    {"Corner Radii.Bottom Left", &RenderProps::radius_bottom_left},
-    {"Corner Radii.Bottom Right", &RenderProps::radius_bottom_right},
-    {"Margins.Left", &RenderProps::margin_left},
-    {"Margins.Top", &RenderProps::margin_top},
-    {"Margins.Right", &RenderProps::margin_right},
-    {"Margins.Bottom", &RenderProps::margin_bottom},
-    {"Padding.Left", &RenderProps::padding_left},
-    {"Padding.Top", &RenderProps::padding_top},
-    {"Padding.Right", &RenderProps::padding_right},
-    {"Padding.Bottom", &RenderProps::padding_bottom},
-    {"Text Color", &RenderProps::text_color, true},
-    {"Font.Size", &RenderProps::font_size},
-    {"Font.Weight", &RenderProps::font_weight},
-    {"Font.Family", &RenderProps::font_family},
-    {"Visible", &RenderProps::visible},
-    {"Collapsed", &RenderProps::collapsed},
-    {"Layout.Direction", &RenderProps::direction},
-    {"Layout.Spacing", &RenderProps::spacing},
-    {"Layout.Align", &RenderProps::align},
-    {"Layout.Justify", &RenderProps::justify},
-    {"Layout.Scroll", &RenderProps::scroll},
-    {"Layout.Grow", &RenderProps::grow},
-    {"Layout.Shrink", &RenderProps::shrink, true},
-    {"Size.Width", &RenderProps::width},
-    {"Size.Height", &RenderProps::height},
-    {"Size.Height Viewport", &RenderProps::height_viewport},
-    {"Size.Max Width", &RenderProps::max_width},
-    {"Aspect Ratio", &RenderProps::aspect_ratio},
-    {"Transform.Offset Y", &RenderProps::offset_y},
-    {"Transform.Offset X", &RenderProps::offset_x},
-    {"Transform.Rotation", &RenderProps::rotation},
-    {"Opacity", &RenderProps::opacity, true},
-    {"Text", &RenderProps::text},
-    {"Placeholder", &RenderProps::placeholder},
-    {"Secret", &RenderProps::secret},
-    {"Multiline", &RenderProps::multiline},
-    {"Read Only", &RenderProps::read_only},
-    {"Wrap", &RenderProps::wrap},
-    {"Source", &RenderProps::source},
-    {"Fit", &RenderProps::fit},
-    {"Autoplay", &RenderProps::autoplay},
-    {"Loop", &RenderProps::loop},
-    {"Muted", &RenderProps::muted},
-    {"Controls", &RenderProps::controls},
-    {"Data", &RenderProps::data},
-    {"Intent", &RenderProps::intent},
-    {"Href", &RenderProps::href},
-    {"Tag", &RenderProps::tag},
-    {"Anchor", &RenderProps::anchor},
-    {"Overlay", &RenderProps::overlay},
-    {"Bind", &RenderProps::bind},
+constexpr PropertyField kPropertyFields[] = {
+#define ZINTRA_PROPERTY_FIELD(type, name, initial, key, compared, scale) \
+    {key, &RenderProps::name, ScaleClass::scale},
+    ZINTRA_RENDER_PROPS(ZINTRA_PROPERTY_FIELD)
+#undef ZINTRA_PROPERTY_FIELD
 };
+
+constexpr bool is_scaled(const PropertyField& entry) {
+    return entry.scale != ScaleClass::Unscaled;
+}
+
+// Mobile scaling compares a field's number under its own key with and without "Mobile".
+static_assert(std::ranges::all_of(kPropertyFields, [](const PropertyField& entry) {
+    return !is_scaled(entry) ||
+           (entry.key && std::holds_alternative<double RenderProps::*>(entry.field));
+}));
+
+// The fields that mobile scaling scales, by their index in kPropertyFields.
+constexpr auto kScaledFields = [] {
+    std::array<std::size_t, std::ranges::count_if(kPropertyFields, is_scaled)> scaled{};
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < std::size(kPropertyFields); ++i) {
+        if (is_scaled(kPropertyFields[i])) {
+            scaled[next++] = i;
+        }
+    }
+    return scaled;
+}();
 
 // The keys of a fill, in the order of the slots of FillParts.
 constexpr const char* kFillKeys[] = {"Fill.Start Color", "Fill.End Color", "Fill.Start", "Fill.End",
@@ -136,11 +97,11 @@ struct FillParts {
 };
 
 // What resolve_style reads of a layer object's children, found by one walk over them instead of
-// one look-up per key: the attribute of each key of kPropertyKeys and kFillKeys (of equal names
+// one look-up per key: the attribute of each key of kPropertyFields and kFillKeys (of equal names
 // the later child wins, as in PLayer::attribute) and the first child layer object named
 // "Border".
 struct LayerParts {
-    std::array<const PAttribute*, std::size(kPropertyKeys)> attributes{};
+    std::array<const PAttribute*, std::size(kPropertyFields)> attributes{};
     FillParts fill;
     const PLayer* border = nullptr;
 };
@@ -149,11 +110,13 @@ LayerParts layer_parts(const PLayer* layer) {
     // Slots past the property keys are the fill keys.
     static const std::map<std::string_view, std::size_t> index = [] {
         std::map<std::string_view, std::size_t> keys;
-        for (std::size_t i = 0; i < std::size(kPropertyKeys); ++i) {
-            keys.emplace(kPropertyKeys[i].key, i);
+        for (std::size_t i = 0; i < std::size(kPropertyFields); ++i) {
+            if (kPropertyFields[i].key) {
+                keys.emplace(kPropertyFields[i].key, i);
+            }
         }
         for (std::size_t i = 0; i < std::size(kFillKeys); ++i) {
-            keys.emplace(kFillKeys[i], std::size(kPropertyKeys) + i);
+            keys.emplace(kFillKeys[i], std::size(kPropertyFields) + i);
         }
         return keys;
     }();
@@ -164,10 +127,10 @@ LayerParts layer_parts(const PLayer* layer) {
     for (const auto& child : layer->children()) {
         if (auto* attribute = dynamic_cast<const PAttribute*>(child.get())) {
             if (auto it = index.find(attribute->name()); it != index.end()) {
-                if (it->second < std::size(kPropertyKeys)) {
+                if (it->second < std::size(kPropertyFields)) {
                     parts.attributes[it->second] = attribute;
                 } else {
-                    *fill_slots[it->second - std::size(kPropertyKeys)] = attribute;
+                    *fill_slots[it->second - std::size(kPropertyFields)] = attribute;
                 }
             }
         } else if (!parts.border && child->name() == "Border") {
@@ -195,34 +158,6 @@ void fill_from(const FillParts& parts, const States& states, std::string& out_fi
         }
     }
 }
-
-// Sizes that the state "Mobile" scales, each by the factor of its class.
-enum class ScaleClass { Font, Size, Other };
-
-struct ScaledKey {
-    const char* key;
-    double RenderProps::*field;
-    ScaleClass scale;
-};
-
-const ScaledKey kScaledKeys[] = {
-    {"Font.Size", &RenderProps::font_size, ScaleClass::Font},
-    {"Size.Width", &RenderProps::width, ScaleClass::Size},
-    {"Size.Height", &RenderProps::height, ScaleClass::Size},
-    {"Layout.Spacing", &RenderProps::spacing, ScaleClass::Other},
-    {"Margins.Left", &RenderProps::margin_left, ScaleClass::Other},
-    {"Margins.Top", &RenderProps::margin_top, ScaleClass::Other},
-    {"Margins.Right", &RenderProps::margin_right, ScaleClass::Other},
-    {"Margins.Bottom", &RenderProps::margin_bottom, ScaleClass::Other},
-    {"Padding.Left", &RenderProps::padding_left, ScaleClass::Other},
-    {"Padding.Top", &RenderProps::padding_top, ScaleClass::Other},
-    {"Padding.Right", &RenderProps::padding_right, ScaleClass::Other},
-    {"Padding.Bottom", &RenderProps::padding_bottom, ScaleClass::Other},
-    {"Corner Radii.Top Left", &RenderProps::radius_top_left, ScaleClass::Other},
-    {"Corner Radii.Top Right", &RenderProps::radius_top_right, ScaleClass::Other},
-    {"Corner Radii.Bottom Left", &RenderProps::radius_bottom_left, ScaleClass::Other},
-    {"Corner Radii.Bottom Right", &RenderProps::radius_bottom_right, ScaleClass::Other},
-};
 
 struct KindName {
     std::string_view name;
@@ -265,13 +200,14 @@ int find_node_kind(const PLayer* layer) {
 struct LayerFacts {
     FillParts fill;
     const PLayer* border = nullptr;
-    // The slots of kPropertyKeys that hold an attribute, in key order: a fresh record already
-    // holds what an absent attribute gives, so only these are read.
+    // The slots of kPropertyFields that hold an attribute, in field order: a fresh record
+    // already holds what an absent attribute gives, so only these are read.
     std::vector<std::pair<std::size_t, const PAttribute*>> present;
     FillParts border_fill;
     const PAttribute* border_thickness = nullptr;
-    // Under kScaledKeys, for the "Mobile" scaling, which also scales border_thickness.
-    std::array<const PAttribute*, std::size(kScaledKeys)> scaled{};
+    // Under the keys of kScaledFields, for the "Mobile" scaling, which also scales
+    // border_thickness.
+    std::array<const PAttribute*, std::size(kScaledFields)> scaled{};
     std::string name;
     int kind = static_cast<int>(NodeKind::Box);
     std::vector<const PLayer*> children;
@@ -296,8 +232,8 @@ LayerFacts find_facts(const PLayer* layer) {
         facts.border_fill = layer_parts(border).fill;
         facts.border_thickness = border->attribute("Thickness");
     }
-    for (std::size_t i = 0; i < std::size(kScaledKeys); ++i) {
-        facts.scaled[i] = layer->attribute(kScaledKeys[i].key);
+    for (std::size_t i = 0; i < std::size(kScaledFields); ++i) {
+        facts.scaled[i] = layer->attribute(kPropertyFields[kScaledFields[i]].key);
     }
     facts.name = layer->name();
     facts.kind = find_node_kind(layer);
@@ -375,29 +311,24 @@ void resolve_style(const PLayer* layer, const States& states, RenderProps& p) {
         fill_from(facts.border_fill, states, p.border_fill, p.border_is_gradient);
         p.border_width = read_number(facts.border_thickness, states);
     }
+    // Only present attributes are read, into a fresh record: a field keeps its default exactly
+    // when its key is absent, which is all that "Layout.Shrink", "Opacity" and "Text Color" ask.
     for (const auto& slot : facts.present) {
         // A plain local, not a structured binding: clang 14, which builds the fuzz targets,
         // cannot capture a structured binding in a lambda.
         const PAttribute* attribute = slot.second;
-        const PropertyKey& entry = kPropertyKeys[slot.first];
         std::visit(
             [&](auto field) {
                 using Field = std::remove_reference_t<decltype(p.*field)>;
                 if constexpr (std::is_same_v<Field, bool>) {
                     read_flag(attribute, states, p.*field);
                 } else if constexpr (std::is_same_v<Field, double>) {
-                    if (entry.keeps_default) {
-                        read_number_with_default(attribute, states, p.*field);
-                    } else {
-                        p.*field = read_number(attribute, states);
-                    }
-                } else if (entry.keeps_default) {
-                    read_text_with_default(attribute, states, p.*field);
+                    p.*field = read_number(attribute, states);
                 } else {
                     read_text(attribute, states, p.*field);
                 }
             },
-            entry.field);
+            kPropertyFields[slot.first].field);
     }
     p.media_source = p.source;
     facts.resolved = p;
@@ -448,12 +379,12 @@ void apply_mobile_scaling(RenderProps& props, const PLayer* layer, const States&
     };
 
     const LayerFacts& facts = facts_of(layer);
-    for (std::size_t i = 0; i < std::size(kScaledKeys); ++i) {
-        const ScaledKey& entry = kScaledKeys[i];
+    for (std::size_t i = 0; i < std::size(kScaledFields); ++i) {
+        const PropertyField& entry = kPropertyFields[kScaledFields[i]];
         const double factor = entry.scale == ScaleClass::Font   ? font_scale
                               : entry.scale == ScaleClass::Size ? (is_icon ? icon_scale : scale)
                                                                 : scale;
-        scale_field(facts.scaled[i], factor, props.*entry.field);
+        scale_field(facts.scaled[i], factor, props.*std::get<double RenderProps::*>(entry.field));
     }
     scale_field(facts.border_thickness, scale, props.border_width);
 }

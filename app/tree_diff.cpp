@@ -181,11 +181,4 @@ void diff_node(const RenderNode& old_node, const RenderNode& new_node, std::vect
     append(plan, ops);
 }
 
-void diff_children(const RenderNode& old_node, const RenderNode& new_node,
-                   std::vector<UpdateOp>& ops) {
-    Plan plan;
-    plan_children(old_node, new_node, plan);
-    append(plan, ops);
-}
-
 }  // namespace Zintra

@@ -26,7 +26,6 @@
 #include "desktop/widgets/asset_dirs.hpp"
 #include "desktop/window_geometry.hpp"
 #include "desktop/window_icon.hpp"
-#include "examples/demo/demo_window.hpp"
 
 namespace Zintra {
 
@@ -71,6 +70,12 @@ QWidget* show_main_window(ZApp& app, const DesktopAppConfig& config) {
 }  // namespace
 
 int run_desktop(int argc, char** argv, const DesktopAppConfig& config) {
+    // Without its build hook there is no application to show; refused before
+    // anything of Qt is made.
+    if (!config.build) {
+        std::fputs("Zintra: failed to initialize (no build hook).\n", stderr);
+        return 1;
+    }
     QApplication qt_app(argc, argv);
     // Everything below reads this copy, pointed at the installed assets when
     // they are beside the program.
@@ -84,7 +89,6 @@ int run_desktop(int argc, char** argv, const DesktopAppConfig& config) {
         QGuiApplication::setDesktopFileName(QString::fromStdString(resolved.app_id));
     }
 
-    const std::function<void(ZApp&)> build = resolved.build ? resolved.build : build_demo_app;
     const std::string theme_key = startup_theme_key(resolved);
 
     ZApp app;
@@ -103,7 +107,7 @@ int run_desktop(int argc, char** argv, const DesktopAppConfig& config) {
     load_saved_store(app);
     app.setting_changed_hook = persist_setting;
 
-    build(app);
+    resolved.build(app);
 
     install_theme_sources(app);
     // A saved theme from a user theme directory exists only now; the

@@ -25,12 +25,13 @@ struct DesktopAppConfig {
     std::vector<std::string> style_dirs;  // loaded into the root after the framework's
     std::vector<std::string> icon_dirs;   // searched before the source root's "/icons"
     std::vector<std::string> media_dirs;  // for relative media paths
-    std::function<void(ZApp&)> build;     // empty runs the demo's build_demo_app
+    std::function<void(ZApp&)> build;     // wires the application; required
 };
 
 // The whole life of the desktop application: start-up, the event loop and
-// tear-down. Returns the event loop's result, or 1 when no theme could be
-// loaded (after the failure line on standard error).
+// tear-down. Returns the event loop's result, or 1 (after a failure line on
+// standard error) when the configuration has no build hook or no theme could
+// be loaded.
 int run_desktop(int argc, char** argv, const DesktopAppConfig& config);
 
 }  // namespace Zintra

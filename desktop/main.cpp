@@ -3,6 +3,7 @@
 
 #include "desktop/desktop_app.hpp"
 #include "desktop/env_values.hpp"
+#include "examples/demo/demo_window.hpp"
 
 int main(int argc, char** argv) {
     Zintra::DesktopAppConfig config;
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     config.style_dirs = {"C:/Projects/zintra/examples/demo/styles"};
     config.version = "3.0.1";
     config.update_manifest_url = "https://downloads.zintra.example/downloads/zintra/latest.json";
+    config.build = Zintra::build_demo_app;
     // A test or staging run points the checker elsewhere, as an old version
     // that every published one updates.
     if (std::optional<std::string> url = Zintra::env_text("ZINTRA_UPDATE_URL")) {

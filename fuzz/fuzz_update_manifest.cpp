@@ -8,6 +8,7 @@
 
 #include "examples/demo/update_check.hpp"
 #include "examples/demo/version_compare.hpp"
+#include "numbers/number_text.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -26,6 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Zintra::compare_versions(result.version, "1.2.3");
         Zintra::compare_versions("1.2.3-rc.1", result.version);
     }
-    Zintra::read_decimal_int(platform);
+    Zintra::leading_int(platform);
     return 0;
 }

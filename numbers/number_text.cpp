@@ -176,6 +176,25 @@ double leading_number(std::string_view text) {
     return read_number(text).value;
 }
 
+int leading_int(std::string_view text) {
+    const std::size_t sign = skip_while(text, 0, is_ascii_space);
+    const bool negative = sign < text.size() && text[sign] == '-';
+    const std::size_t begin =
+        sign < text.size() && (negative || text[sign] == '+') ? sign + 1 : sign;
+    // Accumulated towards the sign's end of the range, so that the lowest int is exact.
+    constexpr long long lowest = std::numeric_limits<int>::min();
+    constexpr long long highest = std::numeric_limits<int>::max();
+    const long long limit = negative ? -lowest : highest;
+    long long magnitude = 0;
+    for (std::size_t i = begin; i < text.size() && is_ascii_digit(text[i]); ++i) {
+        magnitude = magnitude * 10 + (text[i] - '0');
+        if (magnitude >= limit) {
+            return negative ? static_cast<int>(lowest) : static_cast<int>(highest);
+        }
+    }
+    return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
 std::string format_number(double value, std::chars_format format, int precision) {
     // Fixed notation of the largest double needs its 309 integer digits, a sign, the point and
     // the decimals.

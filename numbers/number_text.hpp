@@ -25,6 +25,11 @@ NumberRead read_number(std::string_view text);
 // the "C" locale).
 double leading_number(std::string_view text);
 
+// The decimal integer at the start of the text, as the C library's atoi reads it (leading white
+// space, an optional sign, the longest run of digits; 0 when there are none), except that a value
+// beyond the range of int gives the nearest end of that range instead of undefined behaviour.
+int leading_int(std::string_view text);
+
 // The number as std::to_chars writes it with the format and precision: printf's "%.*f" or
 // "%.*g" in the "C" locale, whatever the process locale is.
 std::string format_number(double value, std::chars_format format, int precision);

@@ -25,8 +25,6 @@ public:
         }
     }
 
-    std::size_t left_out() const { return left_out_; }
-
     // Closes a run with one line saying how many of `kind` were only counted,
     // so that the reader knows the console shows a part.
     void report_left_out(const std::string& prefix, const char* kind) const {

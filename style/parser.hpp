@@ -19,10 +19,6 @@ std::string describe_token(const Token& token);
 // throws and always reaches the end-of-file token; problems become diagnostics.
 class Parser {
 public:
-    // Nesting of layer-definition blocks beyond this depth is reported and
-    // skipped, so that the recursion depth never follows the input unbounded.
-    static constexpr std::size_t max_block_depth = 100;
-
     // Takes the list from Lexer::tokenize; an end-of-file token is added when
     // the list does not end with one.
     explicit Parser(std::vector<Token> tokens);

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "style/parser.hpp"
+#include "style/style_limits.hpp"
 
 namespace Plexil {
 

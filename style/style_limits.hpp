@@ -10,6 +10,9 @@ namespace Plexil {
 // nesting level, and reads follow base and link chains step by step, so these
 // keep both the stack and the work of one render pass bounded.
 
+// Nested blocks in one style source; deeper ones are reported and skipped, so
+// that the parser's recursion never follows the input.
+inline constexpr std::size_t max_block_depth = 100;
 // Layer objects below the root: block nesting plus path segments.
 inline constexpr std::size_t max_nesting_depth = 256;
 // Base layer objects along one chain.

@@ -5,14 +5,16 @@
 
 #include <string>
 
-#include "app/tests/temp_dir.hpp"
 #include "app/zapp.hpp"
 #include "style/layer.hpp"
 #include "style/log.hpp"
 #include "style/style_limits.hpp"
+#include "style/tests/temp_dir.hpp"
 
 namespace Zintra {
 namespace {
+
+using Plexil::testing::TempDir;
 
 void quiet(const std::string&) {}
 

@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "app/tests/style_tree.hpp"
 #include "app/tests/view_model.hpp"
 #include "app/zapp.hpp"
+#include "style/tests/temp_dir.hpp"
 
 namespace Zintra {
 namespace {
@@ -191,12 +189,7 @@ TEST_F(PassTest, ViewportHeightsComboBoxesAndCheckBoxes) {
 class EndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir =
-            std::filesystem::temp_directory_path() /
-            ("zintra-render-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        write("styles/widgets/widgets.pxs", R"(Box
+        dir.write("styles/widgets/widgets.pxs", R"(Box
 Text:
     Text Color: Theme/Foreground
 Button:
@@ -207,7 +200,7 @@ Check Box:
     Fill: Theme/Secondary @Checked: Theme/Primary
 Detail
 )");
-        write("styles/mounts/theme.pxs", R"(Theme:
+        dir.write("styles/mounts/theme.pxs", R"(Theme:
     Foreground: #e3e3e3
     Primary: #36393f
     Secondary: #2f3136
@@ -218,7 +211,7 @@ Detail
         End: 1
         End Color: #42454d
 )");
-        write("styles/mounts/app.pxs", R"(App:
+        dir.write("styles/mounts/app.pxs", R"(App:
     Fill.Start Color: Theme/Gradient.Start Color
     Fill.End Color: Theme/Gradient.End Color
     Fill.Start: Theme/Gradient.Start
@@ -253,25 +246,17 @@ Detail
             Fill: Theme/Tertiary
             Thickness: 2
 )");
-        write("themes/dark.json", R"({"Dark": {"_meta": {"publisher": "plindorllc"},
+        dir.write("themes/dark.json", R"({"Dark": {"_meta": {"publisher": "plindorllc"},
             "Foreground": "#e3e3e3", "Primary": "#36393f", "Secondary": "#2f3136",
             "Tertiary": "#25272b", "Gradient": ["0:#3a3c42", "1:#42454d"]}})");
-        write("themes/light.json", R"({"Light": {"_meta": {"publisher": "plindorllc"},
+        dir.write("themes/light.json", R"({"Light": {"_meta": {"publisher": "plindorllc"},
             "Foreground": "#111111", "Primary": "#fafafa", "Secondary": "#eeeeee",
             "Tertiary": "#dddddd", "Gradient": ["0:#ffffff", "0.5:#f0f0f0"]}})");
-        ASSERT_TRUE(app.load_styles_and_themes((dir / "themes").string(), (dir / "styles").string(),
+        ASSERT_TRUE(app.load_styles_and_themes(dir.str() + "/themes", dir.str() + "/styles",
                                                "Dark (plindorllc)", {}));
         app.root_name = "App";
         app.lists["dirs"] = {ListEntry{"dir:/home/a", {{"name", "a"}}},
                              ListEntry{"dir:/home/b", {{"name", "b"}}}};
-    }
-
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    void write(const std::string& relative, const std::string& text) {
-        const std::filesystem::path path = dir / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
     }
 
     std::vector<UpdateOp> pass() {
@@ -293,7 +278,7 @@ Detail
         return node;
     }
 
-    std::filesystem::path dir;
+    Plexil::testing::TempDir dir;
     ZApp app;
     ViewModel view;
 };

@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/tests/temp_dir.hpp"
 #include "app/theme_file.hpp"
 #include "numbers/number_text.hpp"
+#include "style/tests/temp_dir.hpp"
 
 namespace Zintra {
 namespace {
+
+using Plexil::testing::TempDir;
 
 // Switches LC_NUMERIC to a locale whose decimal point is ',' for its lifetime:
 // an installed one, else one compiled into a temporary folder with localedef.

@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "app/tests/temp_dir.hpp"
 #include "app/zapp.hpp"
 #include "style/attribute.hpp"
 #include "style/layer.hpp"
+#include "style/tests/temp_dir.hpp"
 
 namespace Zintra {
 namespace {
+
+using Plexil::testing::TempDir;
 
 namespace fs = std::filesystem;
 

@@ -6,6 +6,9 @@
 #include <limits>
 #include <random>
 #include <set>
+#include <string>
+#include <type_traits>
+#include <variant>
 
 #include "app/render_pass.hpp"
 #include "app/tests/view_model.hpp"
@@ -16,87 +19,41 @@ namespace {
 using testing::expect_same_tree;
 using testing::ViewModel;
 
-template <class T>
-struct FieldCase {
-    T RenderProps::*field;
-    bool compared;
+// Each field of the record by its name.
+struct Field {
+    const char* name;
+    std::variant<std::string RenderProps::*, bool RenderProps::*, double RenderProps::*> member;
 };
 
 TEST(RenderPropsEquality, ComparesEveryFieldButSix) {
-    const FieldCase<std::string> texts[] = {
-        {&RenderProps::fill, true},         {&RenderProps::border_fill, true},
-        {&RenderProps::text_color, true},   {&RenderProps::code_background, true},
-        {&RenderProps::font_family, false}, {&RenderProps::direction, true},
-        {&RenderProps::align, true},        {&RenderProps::justify, true},
-        {&RenderProps::scroll, true},       {&RenderProps::text, false},
-        {&RenderProps::placeholder, true},  {&RenderProps::source, true},
-        {&RenderProps::media_source, true}, {&RenderProps::fit, true},
-        {&RenderProps::data, true},         {&RenderProps::intent, true},
-        {&RenderProps::overlay, true},      {&RenderProps::href, true},
-        {&RenderProps::tag, true},          {&RenderProps::anchor, true},
-        {&RenderProps::bind, false},
+    const Field fields[] = {
+#define ZINTRA_FIELD(type, name, initial, key, compared, scale) {#name, &RenderProps::name},
+        ZINTRA_RENDER_PROPS(ZINTRA_FIELD)
+#undef ZINTRA_FIELD
     };
-    const FieldCase<bool> flags[] = {
-        {&RenderProps::fill_is_gradient, true},
-        {&RenderProps::border_is_gradient, true},
-        {&RenderProps::visible, false},
-        {&RenderProps::collapsed, true},
-        {&RenderProps::secret, true},
-        {&RenderProps::multiline, true},
-        {&RenderProps::read_only, true},
-        {&RenderProps::wrap, true},
-        {&RenderProps::autoplay, true},
-        {&RenderProps::loop, true},
-        {&RenderProps::muted, true},
-        {&RenderProps::controls, true},
-    };
-    const FieldCase<double> numbers[] = {
-        {&RenderProps::border_width, true},
-        {&RenderProps::radius_top_left, true},
-        {&RenderProps::radius_top_right, true},
-        {&RenderProps::radius_bottom_left, true},
-        {&RenderProps::radius_bottom_right, true},
-        {&RenderProps::margin_left, true},
-        {&RenderProps::margin_top, true},
-        {&RenderProps::margin_right, true},
-        {&RenderProps::margin_bottom, true},
-        {&RenderProps::padding_left, true},
-        {&RenderProps::padding_top, true},
-        {&RenderProps::padding_right, true},
-        {&RenderProps::padding_bottom, true},
-        {&RenderProps::font_size, true},
-        {&RenderProps::font_weight, true},
-        {&RenderProps::spacing, true},
-        {&RenderProps::grow, true},
-        {&RenderProps::shrink, false},
-        {&RenderProps::width, true},
-        {&RenderProps::height, true},
-        {&RenderProps::height_viewport, false},
-        {&RenderProps::max_width, true},
-        {&RenderProps::aspect_ratio, true},
-        {&RenderProps::offset_y, true},
-        {&RenderProps::offset_x, true},
-        {&RenderProps::rotation, true},
-        {&RenderProps::opacity, true},
-    };
-    EXPECT_EQ(std::size(texts) + std::size(flags) + std::size(numbers), 60u);
+    const std::set<std::string> left_out = {"font_family",     "visible", "shrink",
+                                            "height_viewport", "text",    "bind"};
     const RenderProps base;
-    for (const auto& c : texts) {
-        RenderProps changed;
-        changed.*c.field = "x";
-        EXPECT_EQ(changed == base, !c.compared);
-    }
-    for (const auto& c : flags) {
-        RenderProps changed;
-        changed.*c.field = !(changed.*c.field);
-        EXPECT_EQ(changed == base, !c.compared);
-    }
-    for (const auto& c : numbers) {
-        RenderProps changed;
-        changed.*c.field += 0.5;
-        EXPECT_EQ(changed == base, !c.compared);
-        changed.*c.field = std::numeric_limits<double>::quiet_NaN();
-        EXPECT_EQ(changed == changed, !c.compared);
+    for (const Field& f : fields) {
+        const bool compared = left_out.count(f.name) == 0;
+        std::visit(
+            [&](auto member) {
+                using Type = std::remove_cvref_t<decltype(base.*member)>;
+                RenderProps changed;
+                if constexpr (std::is_same_v<Type, std::string>) {
+                    changed.*member = "x";
+                    EXPECT_EQ(changed == base, !compared) << f.name;
+                } else if constexpr (std::is_same_v<Type, bool>) {
+                    changed.*member = !(changed.*member);
+                    EXPECT_EQ(changed == base, !compared) << f.name;
+                } else {
+                    changed.*member += 0.5;
+                    EXPECT_EQ(changed == base, !compared) << f.name;
+                    changed.*member = std::numeric_limits<double>::quiet_NaN();
+                    EXPECT_EQ(changed == changed, !compared) << f.name;
+                }
+            },
+            f.member);
     }
 }
 

@@ -1,12 +1,11 @@
 #include "examples/demo/update_check.hpp"
 
-#include <algorithm>
 #include <ctime>
-#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "app/zapp.hpp"
 #include "examples/demo/version_compare.hpp"
+#include "numbers/number_text.hpp"
 
 namespace Zintra {
 
@@ -35,31 +34,12 @@ std::string json_string_or_empty(const nlohmann::json& object, const std::string
                                                          : std::string();
 }
 
-int read_decimal_int(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    constexpr long long limit = std::numeric_limits<int>::max();
-    long long magnitude = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        magnitude = std::min(magnitude * 10 + (text[i] - '0'), limit + 1);
-    }
-    const long long value = negative ? -magnitude : std::min(magnitude, limit);
-    return static_cast<int>(value);
-}
-
 UpdateConfig read_update_config(const ZApp& app) {
     UpdateConfig config;
     config.manifest_url = app.setting("update.manifest_url");
     config.platform_key = app.setting("update.platform_key");
     const std::string hours = app.setting("update.check_hours");
-    config.check_hours = hours.empty() ? 24 : read_decimal_int(hours);
+    config.check_hours = hours.empty() ? 24 : leading_int(hours);
     return config;
 }
 

@@ -66,8 +66,4 @@ bool parse_update_manifest(const std::string& text, const std::string& platform_
 // The member's value when it exists and is a JSON string, else "".
 std::string json_string_or_empty(const nlohmann::json& object, const std::string& name);
 
-// The decimal value of a text the way atoi reads it (leading blanks, a sign, the
-// longest run of digits, 0 when there is none), saturated at the int range.
-int read_decimal_int(const std::string& text);
-
 }  // namespace Zintra

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -154,6 +155,34 @@ TEST(NumberText, FormatsLikePrintfInTheCLocale) {
     EXPECT_EQ(format_number(1e300, std::chars_format::fixed, 400),
               std::string(cases[2].text) + "." + std::string(400, '0'));
     EXPECT_EQ(format_number(0.5, std::chars_format::fixed, 400), "0.5" + std::string(399, '0'));
+}
+
+struct AtoiCase {
+    std::string text;
+    int expected;
+};
+
+TEST(LeadingInt, ReadsAsAtoiInRangeAndSaturatesBeyondIt) {
+    const AtoiCase cases[] = {
+        {"200", 200},
+        {"  -5", -5},
+        {"\t\n\v\f\r 7", 7},
+        {"+42px", 42},
+        {"abc", 0},
+        {"", 0},
+        {"- 3", 0},
+        {"12 34", 12},
+        {"0x10", 0},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"2147483648", INT_MAX},
+        {"-2147483649", INT_MIN},
+        {"99999999999999999999999999", INT_MAX},
+        {"-99999999999999999999999999", INT_MIN},
+    };
+    for (const AtoiCase& c : cases) {
+        EXPECT_EQ(leading_int(c.text), c.expected) << '"' << c.text << '"';
+    }
 }
 
 }  // namespace

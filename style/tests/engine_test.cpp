@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "style/lexer.hpp"
 #include "style/log.hpp"
 #include "style/parser.hpp"
+#include "style/tests/temp_dir.hpp"
 #include "style/tests/tree_support.hpp"
 
 namespace Plexil {
@@ -33,24 +32,16 @@ std::vector<std::string>& logged() {
 // A fresh directory per test and the console lines of the library captured.
 class EngineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device seed;
-        dir = fs::temp_directory_path() / ("h5-engine-" + std::to_string(seed()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     void write(const std::string& relative, const std::string& content) {
-        const fs::path path = dir / path_from_utf8(relative);
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << content;
+        temp_dir.write(relative, content);
     }
     std::string at(const std::string& relative) const {
         return path_to_utf8(dir / path_from_utf8(relative));
     }
 
     testing::LogCapture log_capture;
-    fs::path dir;
+    testing::TempDir temp_dir;
+    const fs::path& dir = temp_dir.path();
     Engine engine;
 };
 

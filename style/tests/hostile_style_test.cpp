@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "style/lexer.hpp"
 #include "style/parser.hpp"
 #include "style/style_limits.hpp"
+#include "style/tests/temp_dir.hpp"
 #include "style/tests/tree_support.hpp"
 
 namespace Plexil {
@@ -68,21 +67,15 @@ std::size_t longest_base_chain(const PObject& top) {
 
 class HostileStyleTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device seed;
-        dir = fs::temp_directory_path() / ("h18-hostile-" + std::to_string(seed()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     void write(const std::string& name, const std::string& content) {
-        std::ofstream(dir / name, std::ios::binary) << content;
+        temp_dir.write(name, content);
     }
     std::string at(const std::string& name) const { return path_to_utf8(dir / name); }
     void load() { engine.load_directory(path_to_utf8(dir), ""); }
 
     testing::LogCapture log_capture;
-    fs::path dir;
+    testing::TempDir temp_dir;
+    const fs::path& dir = temp_dir.path();
     Engine engine;
 };
 

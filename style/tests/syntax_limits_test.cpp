@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "style/style_limits.hpp"
 #include "style/tests/syntax_support.hpp"
 
 namespace Plexil {
@@ -67,7 +68,7 @@ TEST(Limits, VeryLongLines) {
 
 TEST(Limits, DeepNestingIsCutAtTheBlockLimit) {
     std::string source;
-    const std::size_t levels = 3 * Parser::max_block_depth;
+    const std::size_t levels = 3 * max_block_depth;
     for (std::size_t i = 0; i < levels; ++i) {
         source += std::string(i, ' ') + "L:\n";
     }
@@ -81,11 +82,11 @@ TEST(Limits, DeepNestingIsCutAtTheBlockLimit) {
         layer = &layer->definitions.front();
         ++chain;
     }
-    EXPECT_EQ(chain, Parser::max_block_depth + 1);
+    EXPECT_EQ(chain, max_block_depth + 1);
     EXPECT_EQ(parsed.tree.attributes.size(), 1u);  // After: 2 is read again
     EXPECT_EQ(parsed.diagnostics,
               (std::vector<Diagnostic>{
-                  {Parser::max_block_depth + 2,
+                  {max_block_depth + 2,
                    "Found blocks nested deeper than 100 levels; skipping the deeper blocks."}}));
 }
 

@@ -11,33 +11,6 @@
 namespace Zintra {
 namespace {
 
-struct AtoiCase {
-    std::string text;
-    int expected;
-};
-
-TEST(SaturatingAtoi, ReadsAsAtoiInRangeAndSaturatesBeyondIt) {
-    const AtoiCase cases[] = {
-        {"200", 200},
-        {"  -5", -5},
-        {"+42px", 42},
-        {"abc", 0},
-        {"", 0},
-        {"- 3", 0},
-        {"12 34", 12},
-        {"0x10", 0},
-        {"2147483647", INT_MAX},
-        {"-2147483648", INT_MIN},
-        {"2147483648", INT_MAX},
-        {"-2147483649", INT_MIN},
-        {"99999999999999999999999999", INT_MAX},
-        {"-99999999999999999999999999", INT_MIN},
-    };
-    for (const AtoiCase& c : cases) {
-        EXPECT_EQ(saturating_atoi(c.text), c.expected) << '"' << c.text << '"';
-    }
-}
-
 TEST(EnvValues, UnsetGivesTheFallbackAndSetButEmptyIsSet) {
     qunsetenv("ZINTRA_TEST_VALUE");
     EXPECT_EQ(env_text("ZINTRA_TEST_VALUE"), std::nullopt);

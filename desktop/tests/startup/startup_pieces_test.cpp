@@ -102,8 +102,19 @@ TEST(DesktopApp, DefaultsAndPlatformKey) {
         EXPECT_EQ(*empty, "");
     }
     EXPECT_TRUE(config.style_dirs.empty() && config.icon_dirs.empty() && config.media_dirs.empty());
-    EXPECT_FALSE(config.build) << "empty: run_desktop runs the demo";
+    EXPECT_FALSE(config.build) << "empty: the application must give its own";
     EXPECT_EQ(default_platform_key(), "windows-x86_64");
+}
+
+// The framework knows no application of its own to fall back on.
+TEST(DesktopApp, AnEmptyBuildHookFailsWithALineAndExitCodeOne) {
+    char name[] = "zintra";
+    char* argv[] = {name, nullptr};
+    ::testing::internal::CaptureStderr();
+    const int exit_code = run_desktop(1, argv, DesktopAppConfig{});
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Zintra: failed to initialize (no build hook).\n");
+    EXPECT_EQ(exit_code, 1);
 }
 
 TEST(UpdateSettings, DerivedFromTheManifestUrlOnly) {

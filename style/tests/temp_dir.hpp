@@ -6,7 +6,9 @@
 #include <fstream>
 #include <string>
 
-namespace Zintra {
+#include "style/engine.hpp"
+
+namespace Plexil::testing {
 
 // A directory of its own below the system's temporary folder, removed again.
 class TempDir {
@@ -15,7 +17,7 @@ public:
         static std::atomic<int> counter{0};
         const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
         path_ = std::filesystem::temp_directory_path() /
-                ("zintra-app-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
+                ("zintra-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(path_);
     }
     ~TempDir() {
@@ -26,10 +28,12 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::string str() const { return path_.string(); }
+    // The path as UTF-8, as the libraries take paths.
+    std::string str() const { return path_to_utf8(path_); }
 
+    // Writes a file below the directory (a UTF-8 relative path), with the folders it needs.
     void write(const std::string& relative, const std::string& content) const {
-        const std::filesystem::path file = path_ / relative;
+        const std::filesystem::path file = path_ / path_from_utf8(relative);
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << content;
     }
@@ -38,4 +42,4 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace Zintra
+}  // namespace Plexil::testing
