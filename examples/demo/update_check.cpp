@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "app/zapp.hpp"
 #include "examples/demo/version_compare.hpp"
