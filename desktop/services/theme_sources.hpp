@@ -22,6 +22,10 @@ struct Source {
 // "dir:" followed by the path.
 std::string theme_source_key(const QString& path);
 
+// Every "*.json" below the directory (any depth, any letter case) that is a
+// regular file after following links, in the order the walk meets them.
+QStringList theme_files_below(const QString& dir);
+
 // Files every "*.json" below the directory (any depth, any letter case) into
 // the theme store and returns the keys that loaded, in load order.
 std::vector<std::string> load_theme_dir(ZApp& app, const QString& dir);
