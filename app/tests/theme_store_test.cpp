@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/tests/temp_dir.hpp"
+#include "app/theme_file.hpp"
 #include "app/theme_file_read.hpp"
 #include "app/zapp.hpp"
 #include "style/attribute.hpp"
@@ -246,6 +247,15 @@ TEST_F(StoreFixture, NullPrimaryAndABadGradientFromAFile) {
     EXPECT_EQ(theme_value(app, "Gradient.Start Color"), AttrValue(std::string("#3a3c42")));
     EXPECT_EQ(theme_value(app, "Gradient.End"), AttrValue(1.0));
     EXPECT_EQ(theme_value(app, "Gradient.End Color"), AttrValue(std::string("#42454d")));
+}
+
+TEST_F(StoreFixture, AColourTooLongToBeOneLeavesTheDefault) {
+    const std::string key =
+        add("Long", R"("Primary": ")" + std::string(max_theme_color_bytes + 1, 'c') +
+                        R"(", "Secondary": "#010101")");
+    ASSERT_TRUE(app.select_theme(key));
+    EXPECT_EQ(theme_value(app, "Primary"), AttrValue(std::string("#36393f")));
+    EXPECT_EQ(theme_value(app, "Secondary"), AttrValue(std::string("#010101")));
 }
 
 TEST_F(StoreFixture, SelectCallsTheHookOnlyOnARealChange) {
