@@ -21,7 +21,7 @@ public:
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
 
-    explicit OrderedBuilder(Json& root) : root_(root) {}
+    OrderedBuilder(Json& root, std::size_t max_depth) : root_(root), max_depth_(max_depth) {}
 
     bool null() { return put(nullptr); }
     bool boolean(bool value) { return put(value); }
@@ -32,6 +32,9 @@ public:
     bool binary(binary_t& value) { return put(Json::binary(std::move(value))); }
 
     bool start_object(std::size_t) {
+        if (open_.size() >= max_depth_) {
+            return false;
+        }
         Json* place = next_place();
         *place = Json::object();
         open_.push_back({place, {}, nullptr});
@@ -51,6 +54,9 @@ public:
     }
     bool end_object() { return close(); }
     bool start_array(std::size_t) {
+        if (open_.size() >= max_depth_) {
+            return false;
+        }
         Json* place = next_place();
         *place = Json::array();
         open_.push_back({place, {}, nullptr});
@@ -92,14 +98,15 @@ private:
     }
 
     Json& root_;
+    std::size_t max_depth_;
     std::vector<Open> open_;
 };
 
 }  // namespace
 
-bool read_ordered_json(const std::string& text, Json& document) {
+bool read_ordered_json(const std::string& text, Json& document, std::size_t max_depth) {
     document = Json();
-    OrderedBuilder builder(document);
+    OrderedBuilder builder(document, max_depth);
     return Json::sax_parse(text, &builder);
 }
 

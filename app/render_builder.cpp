@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/list_entry.hpp"
+#include "app/node_path.hpp"
 #include "app/style_resolution.hpp"
 #include "app/theme_record.hpp"
 #include "numbers/number_text.hpp"
@@ -282,6 +283,8 @@ void expand_list_items(const BuildContext& context, const PLayer* layer, const s
     }
 
     children.reserve(separator ? 2 * entries.size() : entries.size());
+    const ItemNesting nesting{!non_detail_children(templates[0]).empty(),
+                              separator && !non_detail_children(separator).empty()};
     const std::string prefix = path + "/";
     States edge_states;  // the states of the first or the last item
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -297,19 +300,18 @@ void expand_list_items(const BuildContext& context, const PLayer* layer, const s
                 edge_states.push_back("Last");
             }
         }
-        build_child(context, children, templates[0], prefix + entry.id,
+        // Handlers get the id as written; only the path and name may differ from it.
+        std::string segment = item_path_segment(entry.id, ids, nesting);
+        build_child(context, children, templates[0], prefix + segment,
                     first || last ? edge_states : states, nullptr,
                     ListBinding{&entry.fields, list_name, entry.id})
-            .name = entry.id;
+            .name = segment;
 
-        if (separator && !last) {
-            std::string separator_name = entry.id + ":sep";
-            if (!ids.count(separator_name)) {
-                if (RenderNode* built =
-                        build_visible_child(context, children, separator, prefix + separator_name,
-                                            states, nullptr, {})) {
-                    built->name = std::move(separator_name);
-                }
+        if (separator && !last && !ids.count(entry.id + ":sep")) {
+            std::string separator_name = std::move(segment) + ":sep";
+            if (RenderNode* built = build_visible_child(
+                    context, children, separator, prefix + separator_name, states, nullptr, {})) {
+                built->name = std::move(separator_name);
             }
         }
     }
@@ -323,13 +325,19 @@ void expand_theme_items(const BuildContext& context, const PLayer* layer, const 
     }
     const ThemeRecord* active = context.themes.active;
     const std::string active_key = active ? active->display_key() : std::string();
+    std::set<std::string_view> keys;
+    for (const auto& entry : *context.themes.themes) {
+        keys.insert(keys.end(), entry.first);
+    }
+    const ItemNesting nesting{!non_detail_children(templates[0]).empty(), false};
 
     for (const auto& [key, theme] : *context.themes.themes) {
-        const std::string item_path = path + "/" + key;
+        std::string segment = item_path_segment(key, keys, nesting);
+        const std::string item_path = path + "/" + segment;
         context.theme_list_paths[item_path] = key;
         RenderNode& item =
             build_child(context, children, templates[0], item_path, states, &theme, {});
-        item.name = key;
+        item.name = std::move(segment);
 
         const std::string foreground = theme.string_value("Foreground");
         RenderProps& p = item.props;

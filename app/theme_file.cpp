@@ -1,6 +1,8 @@
 #include "app/theme_file.hpp"
 
 #include <array>
+#include <optional>
+#include <utility>
 
 #include "app/ordered_json_reader.hpp"
 #include "numbers/number_text.hpp"
@@ -11,9 +13,28 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-AttrValue variable_value(const Json& value) {
+// The first max_theme_text_chars characters of a UTF-8 text (the JSON reader has
+// checked the encoding), cut only between characters.
+std::string bounded_text(const std::string& text) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool starts_char = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (starts_char && chars++ == max_theme_text_chars) {
+            return text.substr(0, i);
+        }
+    }
+    return text;
+}
+
+// A theme's texts are colours, and one too long to be a colour is not used: the
+// member is passed over as if the file lacked it.
+std::optional<AttrValue> variable_value(const Json& value) {
     if (value.is_string()) {
-        return value.get<std::string>();
+        const auto& text = value.get_ref<const std::string&>();
+        if (text.size() > max_theme_color_bytes) {
+            return std::nullopt;
+        }
+        return text;
     }
     if (value.is_boolean()) {
         return value.get<bool>();
@@ -21,7 +42,7 @@ AttrValue variable_value(const Json& value) {
     if (value.is_number()) {
         return value.get<double>();
     }
-    return {};
+    return AttrValue{};
 }
 
 void read_meta(const Json& meta, ThemeRecord& record) {
@@ -31,7 +52,7 @@ void read_meta(const Json& meta, ThemeRecord& record) {
     const auto text_of = [&meta](const char* key, std::string& field) {
         const auto it = meta.find(key);
         if (it != meta.end() && it->is_string()) {
-            field = it->get<std::string>();
+            field = bounded_text(it->get_ref<const std::string&>());
         }
     };
     text_of("publisher", record.publisher);
@@ -55,6 +76,9 @@ bool parse_gradient(const Json& value, std::map<std::string, AttrValue>& variabl
         if (colon == std::string::npos) {
             return false;  // also the empty text
         }
+        if (text.size() - colon - 1 > max_theme_color_bytes) {
+            return false;  // too long to be a colour
+        }
         stops[i] = {leading_number(std::string_view(text).substr(0, colon)),
                     text.substr(colon + 1)};
     }
@@ -67,7 +91,7 @@ bool parse_gradient(const Json& value, std::map<std::string, AttrValue>& variabl
 
 ThemeRecord theme_from_json(const std::string& name, const Json& body) {
     ThemeRecord record;
-    record.name = name;
+    record.name = bounded_text(name);
     if (!body.is_object()) {
         return record;
     }
@@ -79,8 +103,10 @@ ThemeRecord theme_from_json(const std::string& name, const Json& body) {
             if (!parse_gradient(it.value(), record.variables)) {
                 record.variables["Gradient"] = AttrValue{};
             }
-        } else {
-            record.variables[it.key()] = variable_value(it.value());
+        } else if (it.key().size() <= max_theme_variable_name_bytes) {
+            if (std::optional<AttrValue> value = variable_value(it.value())) {
+                record.variables[it.key()] = std::move(*value);
+            }
         }
     }
     return record;
@@ -92,7 +118,8 @@ bool parse_theme_json(const std::string& text, ThemeRecord& record) {
         // Only an object whose first member holds an object is a theme; other
         // JSON files that happen to sit in a theme folder (package manifests,
         // arrays, plain values) are not.
-        if (!read_ordered_json(text, document) || !document.is_object() || document.empty()) {
+        if (!read_ordered_json(text, document, max_theme_json_depth) || !document.is_object() ||
+            document.empty()) {
             return false;
         }
         const auto first = document.begin();

@@ -1,11 +1,9 @@
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <system_error>
 
 #include "app/theme_file.hpp"
+#include "app/theme_file_read.hpp"
 #include "app/zapp.hpp"
 #include "style/attribute.hpp"
 #include "style/layer.hpp"
@@ -15,20 +13,6 @@ namespace Zintra {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Theme files that cannot be read are skipped without a message, so this does
-// not go through the style library's reader, which reports.
-std::optional<std::string> read_theme_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return text;
-}
 
 // A theme whose key is empty could not be told from a refusal by add_theme's
 // result, nor picked from a theme list; it is not filed.
@@ -46,8 +30,7 @@ std::vector<fs::path> theme_files_in(const fs::path& directory) {
     }
     for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path& path = it->path();
-        std::error_code type_ec;
-        if (path.extension() == ".json" && it->is_regular_file(type_ec)) {
+        if (path.extension() == ".json" && is_theme_file(path)) {
             files.push_back(path);
         }
     }

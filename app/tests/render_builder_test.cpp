@@ -122,6 +122,89 @@ TEST_F(BuildTest, DuplicateIdsKeepTheFirstEntryAndOneNodePerPath) {
     EXPECT_EQ(child_names(find_node(tree, "App/List")), (std::vector<std::string>{"a", "a:sep"}));
 }
 
+// The paths of a subtree that more than one node has.
+void collect_paths(const RenderNode& node, std::map<std::string, int>& seen) {
+    ++seen[node.path];
+    for (const RenderNode& child : node.children) {
+        collect_paths(child, seen);
+    }
+}
+
+std::vector<std::string> shared_paths(const RenderNode& tree) {
+    std::map<std::string, int> seen;
+    collect_paths(tree, seen);
+    std::vector<std::string> shared;
+    for (const auto& [path, count] : seen) {
+        if (count > 1) {
+            shared.push_back(path);
+        }
+    }
+    return shared;
+}
+
+// Saved theme folders P and P/Remove Button left P's row without its Remove button: the second
+// row's path was the path of the first row's button.
+TEST_F(BuildTest, IdsHoldingSlashesNeverGiveTwoNodesOnePath) {
+    PLayer* list = add_layer(*app_layer, "Dirs");
+    set_attr(*list, "Bind", std::string("List:dirs"));
+    PLayer* row = add_layer(*list, "Row", "Box");
+    set_attr(*add_layer(*row, "Remove Button", "Button"), "Intent", std::string("list:remove"));
+    add_layer(*add_layer(*list, "Sep", "Box"), "Remove Button", "Box");
+    const std::vector<std::pair<std::string, std::string>> ids_and_paths = {
+        {"dir:P", "App/Dirs/dir:P"},
+        {"dir:P/Remove Button", "App/Dirs/dir:P%2FRemove Button"},
+        {"dir:P:sep/Remove Button", "App/Dirs/dir:P:sep%2FRemove Button"},
+        {"dir:P%2FRemove Button", "App/Dirs/dir:P%252FRemove Button"},
+        {"dir:/home/a", "App/Dirs/dir:/home/a"},
+        {"dir:/home/a%", "App/Dirs/dir:%2Fhome%2Fa%25"},
+    };
+    for (const auto& [id, path] : ids_and_paths) {
+        app.lists["dirs"].push_back(entry(id));
+    }
+    std::vector<std::string> removed;
+    app.list_action_handler = [&removed](const std::string&, const std::string& id,
+                                         const std::string& action) {
+        removed.push_back(action + " " + id);
+    };
+
+    const RenderNode tree = build();
+    EXPECT_EQ(shared_paths(tree), std::vector<std::string>{});
+    for (const auto& [id, path] : ids_and_paths) {
+        const RenderNode* item = find_node(tree, path);
+        ASSERT_NE(item, nullptr) << id;
+        EXPECT_EQ(item->path, "App/Dirs/" + item->name);
+        ASSERT_EQ(item->children.size(), 1u) << id;
+        app.dispatch_event(item->children[0].path, "click");
+        EXPECT_EQ(removed.back(), "remove " + id) << "the handler gets the id as written";
+    }
+    EXPECT_EQ(app.list_actions.size(), ids_and_paths.size());
+}
+
+// A theme named "Dark (plindorllc)/Theme Name" took the path of the Dark card's name and
+// blanked it.
+TEST_F(BuildTest, ThemeKeysHoldingSlashesNeverGiveTwoNodesOnePath) {
+    PLayer* list = add_layer(*app_layer, "Themes");
+    set_attr(*list, "Bind", std::string("ThemeList"));
+    PLayer* card = add_layer(*list, "Card", "Button");
+    set_attr(*add_layer(*card, "Theme Name", "Text"), "Bind", std::string("ThemeName"));
+    for (const ThemeRecord& record :
+         {ThemeRecord{"Dark", "plindorllc", "", "", {}},
+          ThemeRecord{"Dark (plindorllc)/Theme Name", "", "", "", {}}}) {
+        app.themes[record.display_key()] = record;
+    }
+
+    const RenderNode tree = build();
+    EXPECT_EQ(shared_paths(tree), std::vector<std::string>{});
+    const RenderNode* name = find_node(tree, "App/Themes/Dark (plindorllc)/Theme Name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text, "Dark");
+    const std::string odd = "App/Themes/Dark (plindorllc)%2FTheme Name";
+    ASSERT_NE(find_node(tree, odd), nullptr);
+    EXPECT_EQ(app.theme_list_paths.at(odd), "Dark (plindorllc)/Theme Name");
+    app.dispatch_event(odd, "click");
+    EXPECT_EQ(app.active_theme, "Dark (plindorllc)/Theme Name");
+}
+
 TEST_F(BuildTest, VisibilityAndHiddenPaths) {
     PLayer* list = make_list();
     set_attr(*list->find_layer("Sep"), "Visible", 0.0);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/theme_file_read.hpp"
 #include "app/theme_record.hpp"
 
 namespace Zintra {
@@ -126,6 +127,46 @@ TEST(ThemeFromJson, MembersInFileOrder) {
     EXPECT_EQ(record.variables.size(), 11u);
 }
 
+TEST(ParseGradient, AColourTooLongToBeOneIsAMalformedGradient) {
+    for (const std::size_t length : {max_theme_color_bytes, max_theme_color_bytes + 1}) {
+        const Json value = Json::array({"0:#111111", "1:" + std::string(length, 'c')});
+        std::map<std::string, AttrValue> variables;
+        EXPECT_EQ(parse_gradient(value, variables), length <= max_theme_color_bytes) << length;
+    }
+}
+
+// Far beyond any real theme: a name of megabytes froze the theme list, and colour texts of
+// megabytes were copied into every node that takes the theme's colours.
+TEST(ThemeFromJson, NamesAndMetaTextsAreCutAndTextsTooLongForAColourAreNotUsed) {
+    const std::string long_text(max_theme_text_chars + 10, 'n');
+    const std::string cut(max_theme_text_chars, 'n');
+    // One character fewer than the bound in one-byte characters, then a two-byte one: the cut
+    // falls after it, not inside it.
+    const std::string wide = std::string(max_theme_text_chars - 1, 'w') + "\xc3\xa9x";
+    const std::string colour(max_theme_color_bytes, 'c');
+    const std::string variable(max_theme_variable_name_bytes, 'v');
+    Json body = Json::object();
+    body["_meta"] = {{"publisher", long_text}, {"uuid", wide}, {"type", long_text}};
+    body["Primary"] = colour;
+    body["Secondary"] = colour + "c";
+    body["Gradient"] = {"0:#111111", "1:#222222"};
+    body["Gradient.Start Color"] = colour + "c";  // passed over: the gradient's colour stays
+    body[variable] = 1;
+    body[variable + "v"] = 1;
+
+    const ThemeRecord record = theme_from_json(long_text, body);
+    EXPECT_EQ(record.name, cut);
+    EXPECT_EQ(record.publisher, cut);
+    EXPECT_EQ(record.uuid, wide.substr(0, wide.size() - 1));
+    EXPECT_EQ(record.type, cut);
+    EXPECT_EQ(record.string_value("Primary"), colour);
+    EXPECT_EQ(record.find("Secondary"), nullptr);
+    EXPECT_EQ(record.string_value("Gradient.Start Color"), "#111111");
+    EXPECT_NE(record.find(variable), nullptr);
+    EXPECT_EQ(record.find(variable + "v"), nullptr);
+    EXPECT_EQ(record.variables.size(), 6u);
+}
+
 TEST(ThemeFromJson, BadGradientIsStoredAsNoneAndNonObjectBodyGivesTheNameAlone) {
     const ThemeRecord bad = theme_from_json("A", Json::parse(R"({"Gradient": ["0:#1"]})"));
     ASSERT_NE(bad.find("Gradient"), nullptr);
@@ -171,6 +212,20 @@ TEST(ParseThemeJson, AcceptsOnlyAnObjectWhoseFirstMemberIsAnObject) {
         EXPECT_EQ(parse_theme_json(c.text, record), c.ok);
         EXPECT_EQ(record.name, c.ok ? c.name : "untouched");
     }
+}
+
+// A theme nests three deep; ten megabytes of nested arrays cost almost a gigabyte.
+TEST(ParseThemeJson, RefusesNestingDeeperThanTheBound) {
+    // The document, the theme and "_meta" are three levels; the arrays make the rest.
+    const auto nested = [](std::size_t depth) {
+        const std::size_t arrays = depth - 3;
+        return R"({"Deep": {"_meta": {"x": )" + std::string(arrays, '[') +
+               std::string(arrays, ']') + "}}}";
+    };
+    ThemeRecord record;
+    EXPECT_TRUE(parse_theme_json(nested(max_theme_json_depth), record));
+    EXPECT_FALSE(parse_theme_json(nested(max_theme_json_depth + 1), record));
+    EXPECT_FALSE(parse_theme_json(std::string(max_theme_file_bytes, '['), record));
 }
 
 TEST(ParseThemeJson, ReadsMetaAndVariables) {

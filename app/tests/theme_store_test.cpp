@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/theme_file.hpp"
+#include "app/theme_file_read.hpp"
 #include "app/zapp.hpp"
 #include "style/attribute.hpp"
+#include "style/engine.hpp"
 #include "style/layer.hpp"
 #include "style/tests/temp_dir.hpp"
 
@@ -150,6 +156,50 @@ TEST(LoadStylesAndThemes, FollowsLinksToFilesOnly) {
     EXPECT_EQ(app.active_theme, "Linked");
 }
 
+// The lines of a console text in byte order: the walk meets entries in the listing's order.
+std::vector<std::string> sorted_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// A theme file padded with blanks to `size` bytes.
+std::string theme_of_size(const std::string& name, std::size_t size) {
+    std::string text = theme_json(name, "");
+    text.resize(size, ' ');
+    return text;
+}
+
+// A FIFO would block the open and a device would never end; a file beyond the cap is not
+// read. Each is named on the console.
+TEST(LoadStylesAndThemes, ReadsOnlyRegularFilesUpToTheCap) {
+    TempDir themes;
+    themes.write("edge.json", theme_of_size("Edge", max_theme_file_bytes));
+    themes.write("huge.json", theme_of_size("Huge", max_theme_file_bytes + 1));
+    ASSERT_EQ(::mkfifo((themes.path() / "pipe.json").c_str(), 0600), 0);
+    fs::create_symlink(themes.path() / "pipe.json", themes.path() / "pipe-link.json");
+    fs::create_symlink("/dev/zero", themes.path() / "zero.json");
+    ZApp app;
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(app.load_styles_and_themes(themes.str(), themes.str(), "", {}));
+    const std::string console = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(app.themes.size(), 1u);
+    EXPECT_EQ(app.active_theme, "Edge");
+    const auto at = [&themes](const char* name) {
+        return Plexil::path_to_utf8(themes.path() / name);
+    };
+    const std::string skipped = "read_theme_file: Skipped, ";
+    EXPECT_EQ(sorted_lines(console),
+              sorted_lines(skipped + "larger than 1048576 bytes: " + at("huge.json") + "\n" +
+                           skipped + "not a regular file: " + at("pipe-link.json") + "\n" +
+                           skipped + "not a regular file: " + at("pipe.json") + "\n" + skipped +
+                           "not a regular file: " + at("zero.json") + "\n"));
+}
+
 // A style tree with only the layer "Theme" and a few of its attributes.
 class StoreFixture : public ::testing::Test {
 protected:
@@ -199,6 +249,15 @@ TEST_F(StoreFixture, NullPrimaryAndABadGradientFromAFile) {
     EXPECT_EQ(theme_value(app, "Gradient.Start Color"), AttrValue(std::string("#3a3c42")));
     EXPECT_EQ(theme_value(app, "Gradient.End"), AttrValue(1.0));
     EXPECT_EQ(theme_value(app, "Gradient.End Color"), AttrValue(std::string("#42454d")));
+}
+
+TEST_F(StoreFixture, AColourTooLongToBeOneLeavesTheDefault) {
+    const std::string key =
+        add("Long", R"("Primary": ")" + std::string(max_theme_color_bytes + 1, 'c') +
+                        R"(", "Secondary": "#010101")");
+    ASSERT_TRUE(app.select_theme(key));
+    EXPECT_EQ(theme_value(app, "Primary"), AttrValue(std::string("#36393f")));
+    EXPECT_EQ(theme_value(app, "Secondary"), AttrValue(std::string("#010101")));
 }
 
 TEST_F(StoreFixture, SelectCallsTheHookOnlyOnARealChange) {

@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
+#include <optional>
+
+#include "app/theme_file_read.hpp"
+#include "style/engine.hpp"
 
 namespace Zintra {
 
@@ -21,15 +24,29 @@ std::string theme_source_key(const QString& path) {
     return "dir:" + path.toStdString();
 }
 
-std::vector<std::string> load_theme_dir(ZApp& app, const QString& dir) {
-    std::vector<std::string> keys;
+QStringList theme_files_below(const QString& dir) {
+    QStringList files;
+    // The iterator lists links whatever they lead to; only those that reach a
+    // regular file are kept.
     QDirIterator it(dir, {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        QFile file(it.next());
-        if (!file.open(QIODevice::ReadOnly)) {
+        const QString path = it.next();
+        if (is_theme_file(Plexil::path_from_utf8(path.toStdString()))) {
+            files << path;
+        }
+    }
+    return files;
+}
+
+std::vector<std::string> load_theme_dir(ZApp& app, const QString& dir) {
+    std::vector<std::string> keys;
+    for (const QString& path : theme_files_below(dir)) {
+        const std::optional<std::string> text =
+            read_theme_file(Plexil::path_from_utf8(path.toStdString()));
+        if (!text) {
             continue;
         }
-        std::string key = app.add_theme(file.readAll().toStdString());
+        std::string key = app.add_theme(*text);
         if (!key.empty()) {
             keys.push_back(std::move(key));
         }

@@ -22,8 +22,12 @@ struct Source {
 // "dir:" followed by the path.
 std::string theme_source_key(const QString& path);
 
-// Files every "*.json" below the directory (any depth, any letter case) into
-// the theme store and returns the keys that loaded, in load order.
+// Every "*.json" below the directory (any depth, any letter case) that is a
+// regular file after following links, in the order the walk meets them.
+QStringList theme_files_below(const QString& dir);
+
+// Files the themes of theme_files_below(dir), each file read up to the theme
+// file cap, into the store and returns the keys that loaded, in load order.
 std::vector<std::string> load_theme_dir(ZApp& app, const QString& dir);
 
 // The user's theme directories: loaded into the store, saved under

@@ -1,6 +1,7 @@
 #include "desktop/services/theme_sources.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDialog>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/theme_file_read.hpp"
 #include "desktop/tests/support/qt_test_support.hpp"
 
 namespace Zintra {
@@ -130,6 +132,45 @@ TEST_F(ThemeSourcesTest, APathEndingInASlashIsLabelledWithTheWholePath) {
     EXPECT_EQ(published.back()[0].fields.at("label"), trailing.toStdString());
     EXPECT_FALSE(service->sources().at(theme_source_key(trailing)).transient);
     EXPECT_EQ(saved_dirs(), QStringList{trailing}) << "a missing directory is still recorded";
+}
+
+// The walk lists links whatever they lead to: a link to a FIFO would block the open for good
+// and one to a device would read until memory runs out.
+TEST_F(ThemeSourcesTest, OnlyRegularFilesAreListedAndSpecialOnesAreNamed) {
+    write_file(dir("d") + "/plain.json", theme_json("Plain", "#1"));
+    ASSERT_TRUE(QDir().mkpath(dir("d") + "/sub"));
+    ASSERT_TRUE(QFile::link(dir("d") + "/plain.json", dir("d") + "/sub/link.json"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir("d") + "/pipe.json").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(dir("d") + "/pipe.json", dir("d") + "/sub/pipe-link.json"));
+    ASSERT_TRUE(QFile::link("/dev/zero", dir("d") + "/zero.json"));
+
+    ::testing::internal::CaptureStderr();
+    QStringList files = theme_files_below(dir("d"));
+    const std::string console = ::testing::internal::GetCapturedStderr();
+
+    files.sort();
+    EXPECT_EQ(files, (QStringList{dir("d") + "/plain.json", dir("d") + "/sub/link.json"}));
+    const std::string skipped = "read_theme_file: Skipped, not a regular file: ";
+    for (const char* name : {"/sub/pipe-link.json", "/zero.json"}) {
+        EXPECT_NE(console.find(skipped + (dir("d") + name).toStdString() + "\n"), std::string::npos)
+            << name << " in " << console;
+    }
+}
+
+TEST_F(ThemeSourcesTest, AFileBeyondTheCapIsNotReadAndIsNamed) {
+    std::string huge = theme_json("Huge", "#2");
+    huge.resize(max_theme_file_bytes + 1, ' ');
+    write_file(dir("d") + "/huge.json", huge);
+    std::string edge = theme_json("Edge", "#3");
+    edge.resize(max_theme_file_bytes, ' ');
+    write_file(dir("d") + "/edge.json", edge);
+
+    ::testing::internal::CaptureStderr();
+    const std::vector<std::string> keys = load_theme_dir(app, dir("d"));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "read_theme_file: Skipped, larger than 1048576 bytes: " +
+                  (dir("d") + "/huge.json").toStdString() + "\n");
+    EXPECT_EQ(keys, std::vector<std::string>{"Edge (p)"});
 }
 
 class ThemeRemovalTest : public ThemeSourcesTest {
