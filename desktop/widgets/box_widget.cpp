@@ -3,7 +3,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
-#include <algorithm>
 
 #include "desktop/widgets/painting.hpp"
 #include "desktop/widgets/window_system.hpp"
@@ -98,10 +97,7 @@ void ZBoxWidget::leaveEvent(QEvent* event) {
 
 void ZBoxWidget::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (opacity < 1) {
-        painter.setOpacity(std::max(opacity, 0.0));
-    }
+    prepare_box_painter(painter, opacity);
     const double border = props.border_width;
     const QRectF area = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
     const QPainterPath outline = rounded_rect_path(area, props);

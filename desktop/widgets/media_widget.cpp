@@ -1,8 +1,6 @@
 #include "desktop/widgets/media_widget.hpp"
 
 #include <QPainter>
-#include <QPainterPath>
-#include <algorithm>
 
 #include "app/render_props.hpp"
 #include "desktop/widgets/painting.hpp"
@@ -23,15 +21,9 @@ int MediaWidget::heightForWidth(int width) const {
 }
 
 void MediaWidget::paint_box(QPainter& painter, const RenderProps& props) const {
-    painter.setRenderHint(QPainter::Antialiasing);
+    prepare_box_painter(painter, opacity);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (opacity < 1) {
-        painter.setOpacity(std::max(opacity, 0.0));
-    }
-    const QRectF box(rect());
-    const QPainterPath outline = rounded_rect_path(box, props);
-    painter.setClipPath(outline);
-    fill_outline(painter, outline, props, box);
+    fill_clipped_box(painter, QRectF(rect()), props);
 }
 
 }  // namespace Zintra

@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <algorithm>
 
 #include "app/render_props.hpp"
 #include "desktop/widgets/sheet_colors.hpp"
@@ -95,6 +96,19 @@ void fill_outline(QPainter& painter, const QPainterPath& outline, const RenderPr
     if (props.fill_is_gradient || !props.fill.empty()) {
         painter.fillPath(outline, fill_brush(props.fill, props.fill_is_gradient, rect));
     }
+}
+
+void prepare_box_painter(QPainter& painter, double opacity) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (opacity < 1) {
+        painter.setOpacity(std::max(opacity, 0.0));
+    }
+}
+
+void fill_clipped_box(QPainter& painter, const QRectF& area, const RenderProps& props) {
+    const QPainterPath outline = rounded_rect_path(area, props);
+    painter.setClipPath(outline);
+    fill_outline(painter, outline, props, area);
 }
 
 }  // namespace Zintra

@@ -35,4 +35,12 @@ QBrush fill_brush(std::string_view fill, bool is_gradient, const QRectF& rect);
 void fill_outline(QPainter& painter, const QPainterPath& outline, const RenderProps& props,
                   const QRectF& rect);
 
+// How every custom-painted box starts: antialiased, at the widget's own opacity when that is
+// below 1 (never below 0).
+void prepare_box_painter(QPainter& painter, double opacity);
+
+// Clips the painter to the rounded box filling `area` and fills it, for content drawn inside
+// the box (QR modules, images, video frames).
+void fill_clipped_box(QPainter& painter, const QRectF& area, const RenderProps& props);
+
 }  // namespace Zintra

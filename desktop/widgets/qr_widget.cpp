@@ -58,14 +58,8 @@ void QrWidget::apply_props(const RenderProps& new_props) {
 
 void QrWidget::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (opacity < 1) {
-        painter.setOpacity(std::max(opacity, 0.0));
-    }
-    const QRectF area(rect());
-    const QPainterPath outline = rounded_rect_path(area, props);
-    painter.setClipPath(outline);
-    fill_outline(painter, outline, props, area);
+    prepare_box_painter(painter, opacity);
+    fill_clipped_box(painter, QRectF(rect()), props);
     if (size <= 0 || modules.size() != std::size_t(size) * std::size_t(size)) {
         return;
     }
