@@ -28,6 +28,9 @@ const std::vector<KnownDivergence> kKnownDivergences = {
      "a text under a maximum width whose text changes keeps its old number of lines"},
     {"floating_grow", "the grow of a floating node counts as it was when its container was made"},
     {"floating_bar_content", "a floating bar keeps its height when its content goes or collapses"},
+    {"floating_max_width",
+     "a floating node whose maximum width changes keeps the old one, and one that starts "
+     "floating keeps the maximum-width container a fresh floating node does not have"},
     {"floating_in_modal", "a node that floats inside a modal dialog floats only when patched"},
     {"modal_size", "a modal dialog whose width or maximum width changes keeps its old geometry"},
     {"overlay_margin", "a floating or modal node whose margins change keeps its old margins"},
@@ -364,6 +367,9 @@ private:
         const bool modal = form == "\"Modal\"";
         if (!modal && avoids("floating_grow")) {
             std::erase_if(made.lines, [](const StyleLine& l) { return l.key == "Layout.Grow"; });
+        }
+        if (!modal && avoids("floating_max_width")) {
+            std::erase_if(made.lines, [](const StyleLine& l) { return l.key == "Size.Max Width"; });
         }
         for (StyleLine& l : made.lines) {
             const bool size = modal && l.key.starts_with("Size.") && avoids("modal_size");
