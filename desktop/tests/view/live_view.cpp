@@ -130,6 +130,14 @@ Step set_list(const std::string& name, std::vector<ListEntry> entries) {
     return [=](ZApp& app) { app.lists[name] = entries; };
 }
 
+Step select_theme(const std::string& key) {
+    return [=](ZApp& app) { app.select_theme(key); };
+}
+
+Step set_options(const std::string& path, ZApp::ComboOptions options) {
+    return [=](ZApp& app) { app.combo_options[path] = options; };
+}
+
 void finish_animations(QWidget* window) {
     for (QVariantAnimation* animation : window->findChildren<QVariantAnimation*>()) {
         if (animation->state() == QAbstractAnimation::Running) {
@@ -156,6 +164,10 @@ LiveView::LiveView(const WindowSetup& setup, const std::vector<Step>& steps) {
     for (const Step& step : steps) {
         step(app);
     }
+    // A fresh window is built for its size: the width class and the height are known to the
+    // first pass, so no resize patches the window before it is compared.
+    app.set_window_width(static_cast<double>(setup.width));
+    app.set_window_height(static_cast<double>(setup.height));
     QWidget* window = view.build();
     window->resize(setup.width, setup.height);
     window->show();

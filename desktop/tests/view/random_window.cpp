@@ -1,0 +1,669 @@
+#include "desktop/tests/view/random_window.hpp"
+
+#include <algorithm>
+#include <iterator>
+#include <random>
+#include <set>
+#include <string_view>
+#include <utility>
+
+namespace Zintra::testing {
+
+const std::vector<KnownDivergence> kKnownDivergences = {
+    {"viewport_heights",
+     "content that needs more than the window feeds back into the height viewport-relative "
+     "sizes are measured against: the window grows without end"},
+    {"combo_box",
+     "Qt resizes the inner combo box to its own hint 20 ms after it is made or its items "
+     "change, over the size its box gave it: the window depends on timing"},
+    {"text_to_empty", "a text that becomes empty leaves its label 0 wide, against 7 fresh"},
+    {"empty_text_font", "an empty label whose font changes keeps the size of the old font"},
+    {"size_back_to_zero",
+     "a width or height that goes back to 0 keeps the old size instead of the natural one"},
+    {"scroll_content_size",
+     "a scrolling box keeps the size its content had when it was first measured"},
+    {"editor_font", "an editor whose font size changes keeps its old width"},
+    {"editor_multiline", "an editor that becomes multi-line keeps the one-line width"},
+    {"max_width_text_wrap",
+     "a text under a maximum width whose text changes keeps its old number of lines"},
+    {"floating_grow", "the grow of a floating node counts as it was when its container was made"},
+    {"floating_bar_content", "a floating bar keeps its height when its content goes or collapses"},
+    {"floating_max_width",
+     "a floating node whose maximum width changes keeps the old one, and one that starts "
+     "floating keeps the maximum-width container a fresh floating node does not have"},
+    {"floating_in_modal", "a node that floats inside a modal dialog floats only when patched"},
+    {"modal_size", "a modal dialog whose width or maximum width changes keeps its old geometry"},
+    {"overlay_margin", "a floating or modal node whose margins change keeps its old margins"},
+    {"markdown_theme_colour",
+     "a Markdown node that leaves a floating bar after a theme switch takes the old theme's "
+     "text colour"},
+    {"modal_emptied",
+     "a modal dialog whose content goes keeps the content's size, against 640 x 480 fresh"},
+};
+
+namespace {
+
+using Values = std::vector<std::string>;
+
+const Values kTexts = {"\"short\"", "\"Hello\"", "\"a text longer than one hundred pixels\"",
+                       "\"\""};
+const Values kMarkdown = {"\"*one*\"", "\"**two** and [a link](https://example.com) too\"", "\"\""};
+const Values kSizes = {"0", "40", "160", "200"};
+const Values kHeights = {"0", "17", "40", "80", "120"};
+const Values kMaxWidths = {"0", "100", "240"};
+const Values kGaps = {"0", "6", "12"};
+const Values kFills = {"#ff205080", "#ff303030", "#00000000"};
+const Values kTextColors = {"#ffc0c0c0", "#ffff8000"};
+const Values kFontSizes = {"12", "14", "24"};
+const Values kFlags = {"0", "1"};
+const Values kFloatingForms = {"\"PinnedBottom\"", "\"SideSheet\"", "\"ModalSheet\"",
+                               "\"BottomSheet\""};
+const Values kStates = {"A", "B", "Narrow", "Medium"};
+const Values kListIds = {"a", "b", "c", "d", "e"};
+const Values kTitles = {"entry", "0", "", "a title longer than one hundred pixels"};
+const std::vector<std::pair<std::string, std::string>> kOptions = {
+    {"a", "A"}, {"b", "Option b with a much longer label"}, {"c", "C"}};
+const std::vector<std::pair<int, int>> kWindowSizes = {{800, 700},  {600, 700}, {500, 600},
+                                                       {1000, 600}, {600, 840}, {900, 700}};
+const char* const kLight = "Light (plindorllc)";
+const char* const kDark = "Dark (plindorllc)";
+
+const Values kGrows = {"0", "1", "2", "0.5"};
+const Values kOpacities = {"1", "0.5", "0"};
+const Values kVisibles = {"1", "1", "0"};
+const Values kViewportHeights = {"0.1", "0.15"};
+const Values kDirections = {"\"Column\"", "\"Row\"", "\"Row-Reverse\"", "\"Column-Reverse\""};
+const Values kAligns = {"\"Start\"", "\"Center\"", "\"End\"", "\"Stretch\""};
+const Values kJustifies = {"\"Start\"", "\"Center\"", "\"End\""};
+const Values kScrolls = {"\"\"", "\"Vertical\"", "\"Horizontal\"", "\"Both\""};
+const Values kSpacings = {"0", "4", "8"};
+// "Overlay" lines are made apart (see Generator::line): a form changes only to and from the
+// flow.
+const Values kNoValues = {};
+
+// The keys each kind may carry, with the values a line takes.
+struct KeyValues {
+    const char* key;
+    const Values* values;
+};
+
+const std::vector<KeyValues> kAnyKind = {
+    {"Size.Width", &kSizes},         {"Size.Height", &kHeights},
+    {"Size.Max Width", &kMaxWidths}, {"Size.Height Viewport", &kViewportHeights},
+    {"Margins.Left", &kGaps},        {"Margins.Top", &kGaps},
+    {"Margins.Right", &kGaps},       {"Margins.Bottom", &kGaps},
+    {"Layout.Grow", &kGrows},        {"Opacity", &kOpacities},
+    {"Collapsed", &kFlags},          {"Visible", &kVisibles},
+    {"Overlay", &kNoValues},
+};
+
+const std::vector<KeyValues> kBoxKeys = {
+    {"Layout.Direction", &kDirections},
+    {"Layout.Align", &kAligns},
+    {"Layout.Justify", &kJustifies},
+    {"Layout.Scroll", &kScrolls},
+    {"Layout.Spacing", &kSpacings},
+    {"Padding.Left", &kGaps},
+    {"Padding.Top", &kGaps},
+    {"Padding.Right", &kGaps},
+    {"Padding.Bottom", &kGaps},
+    {"Fill", &kFills},
+};
+
+const Values kWeights = {"400", "700"};
+const std::vector<KeyValues> kTextKeys = {
+    {"Text", &kTexts},          {"Font.Size", &kFontSizes},
+    {"Font.Weight", &kWeights}, {"Text Color", &kTextColors},
+    {"Wrap", &kFlags},          {"Fill", &kFills},
+};
+const std::vector<KeyValues> kCaptionKeys = {
+    {"Text", &kTexts}, {"Font.Size", &kFontSizes}, {"Text Color", &kTextColors}};
+const std::vector<KeyValues> kMarkdownKeys = {
+    {"Text", &kMarkdown}, {"Font.Size", &kFontSizes}, {"Text Color", &kTextColors}};
+const Values kPlaceholders = {"\"type here\"", "\"\""};
+const std::vector<KeyValues> kEditorKeys = {
+    {"Multiline", &kFlags}, {"Font.Size", &kFontSizes}, {"Placeholder", &kPlaceholders}};
+const std::vector<KeyValues> kComboKeys = {{"Font.Size", &kFontSizes}};
+const Values kIconSources = {"\"check\"", "\"home\""};
+const std::vector<KeyValues> kIconKeys = {{"Source", &kIconSources}, {"Text Color", &kTextColors}};
+const Values kQrData = {"\"zintra\"", "\"a longer text for the code to hold\""};
+const std::vector<KeyValues> kQrKeys = {{"Data", &kQrData}};
+
+const Values kFits = {"\"Contain\"", "\"Aspect\"", "\"\""};
+const std::vector<KeyValues> kImageKeys = {{"Fit", &kFits}};
+
+const std::vector<KeyValues>& keys_of(const std::string& kind) {
+    if (kind == "Box") {
+        return kBoxKeys;
+    }
+    if (kind == "Text") {
+        return kTextKeys;
+    }
+    if (kind == "Button" || kind == "Check Box" || kind == "Link") {
+        return kCaptionKeys;
+    }
+    if (kind == "Markdown") {
+        return kMarkdownKeys;
+    }
+    if (kind == "Editor") {
+        return kEditorKeys;
+    }
+    if (kind == "Combo Box") {
+        return kComboKeys;
+    }
+    if (kind == "Icon") {
+        return kIconKeys;
+    }
+    if (kind == "QR") {
+        return kQrKeys;
+    }
+    return kImageKeys;
+}
+
+// Where changes can land: what the generated tree holds.
+struct Targets {
+    std::vector<std::string> nodes;
+    std::vector<std::string> hideable;
+    std::vector<std::string> texts;
+    std::vector<std::string> check_boxes;
+    std::vector<std::string> combos;
+    std::vector<std::string> lists;
+    std::vector<std::string> modals;
+};
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+Change change_of(Change::Kind kind, std::string target, std::string value = {}, Pairs pairs = {}) {
+    return Change{kind, std::move(target), std::move(value), std::move(pairs), 0, 0};
+}
+
+class Generator {
+public:
+    Generator(std::uint32_t seed, bool avoid_known) : rng_(seed), avoid_known_(avoid_known) {}
+
+    RandomCase make() {
+        RandomCase random;
+        random.root = node("App", "Box", 0, false);
+        random.root.name = "App";
+        random.model = model();
+        const int count = 5 + below(4);
+        for (int i = 0; i < count; ++i) {
+            random.changes.push_back(change());
+        }
+        return random;
+    }
+
+private:
+    bool avoids(std::string_view name) const {
+        return avoid_known_ &&
+               std::any_of(kKnownDivergences.begin(), kKnownDivergences.end(),
+                           [&](const KnownDivergence& known) { return known.name == name; });
+    }
+
+    int below(int n) { return static_cast<int>(rng_() % static_cast<std::uint32_t>(n)); }
+    bool chance(int percent) { return below(100) < percent; }
+    template <typename T>
+    const T& pick(const std::vector<T>& items) {
+        return items[static_cast<std::size_t>(below(static_cast<int>(items.size())))];
+    }
+
+    // What the known divergences keep out: a key altogether, its state variants, or values.
+    bool key_drawn(const std::string& kind, const std::string& key) const {
+        if (key == "Size.Height Viewport") {
+            return !avoids("viewport_heights");
+        }
+        if (kind == "Text" && key == "Size.Max Width") {
+            return !avoids("max_width_text_wrap");
+        }
+        if (kind == "Markdown" && key == "Overlay") {
+            return !avoids("markdown_theme_colour");
+        }
+        return key != "Layout.Scroll" || !avoids("scroll_content_size");
+    }
+    bool variants_drawn(const std::string& kind, const std::string& key) const {
+        if (kind == "Editor" && key == "Font.Size") {
+            return !avoids("editor_font");
+        }
+        return kind != "Editor" || key != "Multiline" || !avoids("editor_multiline");
+    }
+    Values values_drawn(const Values& values, const std::string& key, bool variants) const {
+        Values kept;
+        for (const std::string& value : values) {
+            const bool empty_text = key == "Text" && value == "\"\"" && avoids("text_to_empty");
+            const bool zero_size = variants && (key == "Size.Width" || key == "Size.Height") &&
+                                   value == "0" && avoids("size_back_to_zero");
+            if (!empty_text && !zero_size) {
+                kept.push_back(value);
+            }
+        }
+        return kept;
+    }
+
+    // One attribute line; a floating form changes only to and from the flow, and a node becomes
+    // "Modal" only as it is made, as the view decides on purpose.
+    StyleLine line(const std::string& kind, const KeyValues& key, const Values& states) {
+        StyleLine made{key.key, {}, {}};
+        if (made.key == "Overlay") {
+            const std::string form = chance(20) ? "\"Modal\"" : pick(kFloatingForms);
+            if (form == "\"Modal\"" || chance(40)) {
+                made.value = form;
+            } else {
+                made.value = "\"\"";
+                made.variants.push_back({pick(states), form});
+            }
+            return made;
+        }
+        const int variants =
+            chance(50) && variants_drawn(kind, made.key) ? 1 + (chance(20) ? 1 : 0) : 0;
+        const Values values = values_drawn(*key.values, made.key, variants > 0);
+        made.value = pick(values);
+        std::set<std::string> used;
+        for (int i = 0; i < variants; ++i) {
+            const std::string& state = pick(states);
+            const std::string& value = pick(values);
+            if (value != made.value && used.insert(state).second) {
+                made.variants.push_back({state, value});
+            }
+        }
+        return made;
+    }
+
+    // `no_overlay`: the node takes no "Overlay" (the root, and below a modal dialog while
+    // floating there diverges).
+    void add_lines(StyleNode& made, const std::vector<KeyValues>& keys, int count,
+                   const Values& states, bool no_overlay) {
+        for (int i = 0; i < count; ++i) {
+            const KeyValues& key = pick(keys);
+            const bool taken = std::any_of(made.lines.begin(), made.lines.end(),
+                                           [&](const StyleLine& l) { return l.key == key.key; });
+            const bool overlay = std::string_view(key.key) == "Overlay";
+            if (!taken && key_drawn(made.kind, key.key) && !(overlay && no_overlay)) {
+                made.lines.push_back(line(made.kind, key, states));
+            }
+        }
+    }
+
+    // A caption for a Text node that has none, while an empty label is a known divergence.
+    void give_text(StyleNode& made) {
+        const bool has_text = std::any_of(made.lines.begin(), made.lines.end(),
+                                          [](const StyleLine& l) { return l.key == "Text"; });
+        if (made.kind == "Text" && !has_text && avoids("empty_text_font")) {
+            made.lines.push_back({"Text", pick(values_drawn(kTexts, "Text", false)), {}});
+        }
+    }
+
+    std::string text_value() {
+        const std::string value = pick(values_drawn(kTexts, "Text", false));
+        return value.substr(1, value.size() - 2);
+    }
+
+    std::string kind() {
+        static const Values all = {
+            "Box",  "Box",    "Box",       "Box",       "Text",     "Text", "Text",  "Button",
+            "Icon", "Editor", "Combo Box", "Check Box", "Markdown", "QR",   "Image", "Link"};
+        Values kinds;
+        std::copy_if(all.begin(), all.end(), std::back_inserter(kinds), [this](const auto& kind) {
+            return kind != "Combo Box" || !avoids("combo_box");
+        });
+        return pick(kinds);
+    }
+
+    // A node and its subtree; `path` is empty inside a list item's template, whose nodes are no
+    // targets of their own. `in_modal` tells that an ancestor is a modal dialog.
+    StyleNode node(const std::string& path, const std::string& node_kind, int depth,
+                   bool in_modal) {
+        ++budget_;
+        StyleNode made;
+        made.kind = node_kind;
+        Values states = kStates;
+        if (node_kind == "Check Box") {
+            states.push_back("Checked");
+        }
+        add_lines(made, kAnyKind, below(3), states,
+                  depth == 0 || (in_modal && avoids("floating_in_modal")));
+        add_lines(made, keys_of(node_kind), 1 + below(3), states, false);
+        give_text(made);
+        const std::string form = overlay_of(made);
+        keep_out_of_overlays(made, form);
+        if (!path.empty()) {
+            note_target(path, made, form, in_modal);
+        }
+        const bool floating = !form.empty() && form != "\"Modal\"";
+        if (node_kind != "Box" || depth >= 3 || (floating && avoids("floating_bar_content"))) {
+            return made;
+        }
+        if (depth > 0 && !path.empty() && chance(20) && budget_ < 8) {
+            make_list(made, states);
+            return made;
+        }
+        const int children = depth == 0 ? 1 + below(3) : below(3);
+        for (int i = 0; i < children && budget_ < 9; ++i) {
+            const std::string child_kind = kind();
+            const std::string name =
+                child_kind.substr(0, child_kind.find(' ')) + std::to_string(++names_);
+            StyleNode child = node(path.empty() ? std::string() : path + "/" + name, child_kind,
+                                   depth + 1, in_modal || form == "\"Modal\"");
+            child.name = name;
+            made.children.push_back(std::move(child));
+        }
+        return made;
+    }
+
+    // The overlay form the node takes in any state, "" when it stays in the flow.
+    static std::string overlay_of(const StyleNode& made) {
+        for (const StyleLine& l : made.lines) {
+            if (l.key == "Overlay") {
+                return l.variants.empty() ? l.value : l.variants.front().value;
+            }
+        }
+        return {};
+    }
+
+    // Keys whose changes diverge on floating and modal nodes.
+    void keep_out_of_overlays(StyleNode& made, const std::string& form) const {
+        if (form.empty()) {
+            return;
+        }
+        const bool modal = form == "\"Modal\"";
+        if (!modal && avoids("floating_grow")) {
+            std::erase_if(made.lines, [](const StyleLine& l) { return l.key == "Layout.Grow"; });
+        }
+        if (!modal && avoids("floating_max_width")) {
+            std::erase_if(made.lines, [](const StyleLine& l) { return l.key == "Size.Max Width"; });
+        }
+        for (StyleLine& l : made.lines) {
+            const bool size = modal && l.key.starts_with("Size.") && avoids("modal_size");
+            const bool margin = l.key.starts_with("Margins.") && avoids("overlay_margin");
+            if (size || margin) {
+                l.variants.clear();
+            }
+        }
+    }
+
+    void note_target(const std::string& path, const StyleNode& made, const std::string& form,
+                     bool in_modal) {
+        targets_.nodes.push_back(path);
+        if (path != "App" && !(in_modal && avoids("modal_emptied"))) {
+            targets_.hideable.push_back(path);
+        }
+        if (made.kind == "Text" || made.kind == "Button" || made.kind == "Check Box" ||
+            made.kind == "Markdown" || made.kind == "Link") {
+            targets_.texts.push_back(path);
+        }
+        if (made.kind == "Check Box") {
+            targets_.check_boxes.push_back(path);
+        }
+        if (made.kind == "Combo Box") {
+            targets_.combos.push_back(path);
+        }
+        if (form == "\"Modal\"") {
+            targets_.modals.push_back(path);
+        }
+    }
+
+    // A list box: an item template whose caption shows the entry's title, and maybe a separator.
+    void make_list(StyleNode& made, const Values& states) {
+        const std::string list = "L" + std::to_string(targets_.lists.size() + 1);
+        targets_.lists.push_back(list);
+        made.lines.push_back({"Bind", "\"List:" + list + "\"", {}});
+        Values item_states = states;
+        item_states.push_back("First");
+        item_states.push_back("Last");
+        StyleNode item;
+        item.name = "Item";
+        item.kind = chance(70) ? "Box" : "Text";
+        ++budget_;
+        add_lines(item, kAnyKind, below(2), item_states, true);
+        add_lines(item, keys_of(item.kind), below(2), item_states, true);
+        if (chance(25)) {
+            item.lines.push_back({"Bind", "\"State:A:title\"", {}});
+        }
+        StyleNode* caption = &item;
+        if (item.kind == "Box") {
+            StyleNode label;
+            label.name = "Label";
+            label.kind = "Text";
+            ++budget_;
+            add_lines(label, kTextKeys, below(2), item_states, true);
+            item.children.push_back(std::move(label));
+            caption = &item.children.back();
+        }
+        std::erase_if(caption->lines, [](const StyleLine& l) { return l.key == "Text"; });
+        caption->lines.push_back({"Bind", "\"Field:title\"", {}});
+        made.children.push_back(std::move(item));
+        if (chance(30)) {
+            StyleNode separator;
+            separator.name = "Sep";
+            separator.kind = "Text";
+            separator.lines.push_back({"Text", "\"-\"", {}});
+            add_lines(separator, kAnyKind, below(2), states, true);
+            made.children.push_back(std::move(separator));
+        }
+    }
+
+    Pairs entries() {
+        // Drawn by hand rather than by std::shuffle, whose draws differ between libraries:
+        // a seed gives the same case everywhere.
+        std::vector<std::string> ids = kListIds;
+        for (std::size_t i = ids.size(); i > 1; --i) {
+            std::swap(ids[i - 1], ids[static_cast<std::size_t>(below(static_cast<int>(i)))]);
+        }
+        ids.resize(static_cast<std::size_t>(below(5)));
+        Pairs made;
+        for (const std::string& id : ids) {
+            std::string title = pick(kTitles);
+            while (title.empty() && avoids("text_to_empty")) {
+                title = pick(kTitles);
+            }
+            made.emplace_back(id, title == "entry" ? "entry " + id : title);
+        }
+        return made;
+    }
+
+    Pairs options() {
+        Pairs made;
+        for (const auto& option : kOptions) {
+            if (chance(60)) {
+                made.push_back(option);
+            }
+        }
+        if (made.empty()) {
+            made.push_back(kOptions.front());
+        }
+        return made;
+    }
+
+    std::vector<Change> model() {
+        std::vector<Change> made;
+        for (const std::string& list : targets_.lists) {
+            made.push_back(change_of(Change::Kind::List, list, {}, entries()));
+        }
+        for (const std::string& combo :
+             avoids("combo_options") ? std::vector<std::string>() : targets_.combos) {
+            made.push_back(change_of(Change::Kind::Options, combo, {}, options()));
+        }
+        for (const std::string& modal : targets_.modals) {
+            if (chance(50)) {
+                made.push_back(change_of(Change::Kind::Hide, modal, "1"));
+                hidden_.insert(modal);
+            }
+        }
+        return made;
+    }
+
+    Change change() {
+        for (;;) {
+            switch (below(13)) {
+                case 0:
+                case 1:
+                case 2:
+                case 3: {
+                    const std::string path = pick(targets_.nodes);
+                    return change_of(Change::Kind::Toggle, path, chance(50) ? "A" : "B");
+                }
+                case 4:
+                    if (!targets_.check_boxes.empty()) {
+                        return change_of(Change::Kind::Toggle, pick(targets_.check_boxes),
+                                         "Checked");
+                    }
+                    break;
+                case 5:
+                case 6:
+                    if (!targets_.texts.empty()) {
+                        return change_of(Change::Kind::Text, pick(targets_.texts), text_value());
+                    }
+                    break;
+                case 7:
+                case 8:
+                    if (!targets_.hideable.empty()) {
+                        const std::string path = pick(targets_.hideable);
+                        const bool hidden = hidden_.contains(path);
+                        if (hidden) {
+                            hidden_.erase(path);
+                        } else {
+                            hidden_.insert(path);
+                        }
+                        return change_of(Change::Kind::Hide, path, hidden ? "0" : "1");
+                    }
+                    break;
+                case 9:
+                    if (!targets_.lists.empty()) {
+                        return change_of(Change::Kind::List, pick(targets_.lists), {}, entries());
+                    }
+                    break;
+                case 10:
+                    light_ = !light_;
+                    return change_of(Change::Kind::Theme, light_ ? kLight : kDark);
+                case 11: {
+                    const auto& [width, height] = pick(kWindowSizes);
+                    return Change{Change::Kind::Resize, {}, {}, {}, width, height};
+                }
+                default:
+                    if (!targets_.combos.empty() && !avoids("combo_options")) {
+                        return change_of(Change::Kind::Options, pick(targets_.combos), {},
+                                         options());
+                    }
+                    break;
+            }
+        }
+    }
+
+    std::mt19937 rng_;
+    bool avoid_known_;
+    Targets targets_;
+    std::set<std::string> hidden_;
+    bool light_ = false;
+    int names_ = 0;
+    int budget_ = 0;
+};
+
+void write_node(const StyleNode& node, int depth, std::string& out) {
+    const std::string indent(4 * static_cast<std::size_t>(depth), ' ');
+    out += indent + node.name + " << Zintra/" + node.kind;
+    if (node.lines.empty() && node.children.empty()) {
+        out += "\n";
+        return;
+    }
+    out += ":\n";
+    for (const StyleLine& l : node.lines) {
+        out += indent + "    " + l.key + ": " + l.value;
+        for (const StyleVariant& variant : l.variants) {
+            out += " @" + variant.state + ": " + variant.value;
+        }
+        out += "\n";
+    }
+    for (const StyleNode& child : node.children) {
+        write_node(child, depth + 1, out);
+    }
+}
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+std::string pairs_code(const std::vector<std::pair<std::string, std::string>>& pairs,
+                       bool entries) {
+    std::string out = "{";
+    for (const auto& [first, second] : pairs) {
+        out += out.size() > 1 ? ", " : "";
+        out += entries ? "{" + quoted(first) + ", {{\"title\", " + quoted(second) + "}}}"
+                       : "{" + quoted(first) + ", " + quoted(second) + "}";
+    }
+    return out + "}";
+}
+
+std::string step_code(const Change& change) {
+    switch (change.kind) {
+        case Change::Kind::Toggle:
+            return "toggle(" + quoted(change.target) + ", " + quoted(change.value) + ")";
+        case Change::Kind::Text:
+            return "set_text(" + quoted(change.target) + ", " + quoted(change.value) + ")";
+        case Change::Kind::Hide:
+            return "hide(" + quoted(change.target) + (change.value == "1" ? ", true)" : ", false)");
+        case Change::Kind::List:
+            return "set_list(" + quoted(change.target) + ", " + pairs_code(change.pairs, true) +
+                   ")";
+        case Change::Kind::Theme:
+            return "select_theme(" + quoted(change.target) + ")";
+        case Change::Kind::Options:
+            return "set_options(" + quoted(change.target) + ", " + pairs_code(change.pairs, false) +
+                   ")";
+        case Change::Kind::Resize:
+            break;
+    }
+    return "// the window resized to " + std::to_string(change.width) + " x " +
+           std::to_string(change.height);
+}
+
+}  // namespace
+
+RandomCase random_case(std::uint32_t seed, bool avoid_known_divergences) {
+    return Generator(seed, avoid_known_divergences).make();
+}
+
+std::string style_text(const StyleNode& root) {
+    std::string out;
+    write_node(root, 0, out);
+    return out;
+}
+
+Step step_of(const Change& change) {
+    std::vector<ListEntry> list;
+    switch (change.kind) {
+        case Change::Kind::Toggle:
+            return toggle(change.target, change.value);
+        case Change::Kind::Text:
+            return set_text(change.target, change.value);
+        case Change::Kind::Hide:
+            return hide(change.target, change.value == "1");
+        case Change::Kind::List:
+            for (const auto& [id, title] : change.pairs) {
+                list.push_back(ListEntry{id, {{"title", title}}});
+            }
+            return set_list(change.target, std::move(list));
+        case Change::Kind::Theme:
+            return select_theme(change.target);
+        case Change::Kind::Options:
+            return set_options(change.target, change.pairs);
+        case Change::Kind::Resize:
+            break;
+    }
+    return {};
+}
+
+std::string row_text(const RandomCase& random, const std::string& name) {
+    std::string out =
+        "    {" + quoted(name) + ",\n     {R\"(\n" + style_text(random.root) + ")\",\n";
+    out += "      [](ZApp& app) {\n";
+    for (const Change& change : random.model) {
+        out += "          " + step_code(change) + "(app);\n";
+    }
+    out += "      },\n      " + std::to_string(random.width) + ", " +
+           std::to_string(random.height) + "},\n     {\n";
+    for (const Change& change : random.changes) {
+        out += "      " + step_code(change) + (change.kind == Change::Kind::Resize ? "\n" : ",\n");
+    }
+    return out + "     }},\n";
+}
+
+}  // namespace Zintra::testing
