@@ -9,6 +9,8 @@
 
 #include "app/zapp.hpp"
 #include "desktop/tests/view/live_view.hpp"
+#include "desktop/tests/view/view_fixture.hpp"
+#include "desktop/widgets/root_container.hpp"
 
 namespace Zintra {
 namespace {
@@ -234,6 +236,72 @@ App << Zintra/Box:
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, StyledConvergenceTest, ::testing::ValuesIn(kStyledRows),
+                         [](const ::testing::TestParamInfo<StyledRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Items sized by the window's height must never make the window taller: the height they are
+// measured against would grow with every pass, without end.
+class ViewportHeightTest : public ::testing::TestWithParam<StyledRow> {};
+
+TEST_P(ViewportHeightTest, WindowKeepsItsSizeAndPassesSettle) {
+    const StyledRow& row = GetParam();
+    LiveView view(row.setup, {});
+    ASSERT_TRUE(view.loaded);
+    for (const Step& step : row.steps) {
+        view.pass(step);
+    }
+    // Bounded: without a fixed point every turn of the event loop would grow the window again.
+    constexpr int kTurns = 8;
+    std::size_t passes = view.view.render_passes;
+    int settled_turns = 0;
+    for (int turn = 0; turn < kTurns && view.view.root->height() == row.setup.height; ++turn) {
+        testing::settle_events();
+        settled_turns += view.view.render_passes == passes ? 1 : 0;
+        passes = view.view.render_passes;
+    }
+    EXPECT_EQ(view.view.root->width(), row.setup.width);
+    EXPECT_EQ(view.view.root->height(), row.setup.height);
+    EXPECT_EQ(settled_turns, kTurns);
+}
+
+std::vector<ListEntry> numbered(int count) {
+    std::vector<ListEntry> list;
+    for (int i = 0; i < count; ++i) {
+        list.push_back(ListEntry{std::to_string(i), {}});
+    }
+    return list;
+}
+
+const StyledRow kViewportRows[] = {
+    {"items_need_more_than_the_window",
+     {R"(
+App << Zintra/Box:
+    Lst << Zintra/Box:
+        Bind: "List:L"
+        Item << Zintra/Box:
+            Fill: #ff205080
+            Size.Height Viewport: 0.1
+)",
+      set_list("L", numbered(12))},
+     {}},
+    // Patched: the window stood before the entries came.
+    {"check_boxes_come_after_the_window",
+     {R"(
+App << Zintra/Box:
+    Lst << Zintra/Box:
+        Bind: "List:L"
+        Item << Zintra/Check Box:
+            Text: "check"
+            Size.Height Viewport: 0.15
+)",
+      {},
+      1000,
+      600},
+     {set_list("L", numbered(7))}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, ViewportHeightTest, ::testing::ValuesIn(kViewportRows),
                          [](const ::testing::TestParamInfo<StyledRow>& info) {
                              return std::string(info.param.name);
                          });
