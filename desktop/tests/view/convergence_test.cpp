@@ -210,6 +210,10 @@ void PrintTo(const StyledRow& row, std::ostream* out) {
     *out << row.name;
 }
 
+Step combo(const std::string& path, ZApp::ComboOptions options) {
+    return [=](ZApp& app) { app.combo_options[path] = options; };
+}
+
 class StyledConvergenceTest : public ::testing::TestWithParam<StyledRow> {};
 
 TEST_P(StyledConvergenceTest, PatchedWindowShowsWhatAFreshOneShows) {
@@ -233,6 +237,26 @@ App << Zintra/Box:
 )",
       {}},
      {toggle("App/Card", "Lit")}},
+    // The inner combo box fills the widget's box whatever resized it last: its own size
+    // adjustment comes some time after its items change.
+    {"combo_width",
+     {R"(
+App << Zintra/Box:
+    Pick << Zintra/Combo Box:
+        Size.Width: 160 @Wide: 200
+)",
+      combo("App/Pick", {{"a", "A"}})},
+     {toggle("App/Pick", "Wide")}},
+    {"combo_options_grow",
+     {R"(
+App << Zintra/Box:
+    Pick << Zintra/Combo Box:
+        Fill: #ff303030
+)",
+      combo("App/Pick", {{"a", "A"}})},
+     {[](ZApp& app) {
+         app.combo_options["App/Pick"] = {{"a", "A"}, {"b", "Option b with a much longer label"}};
+     }}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, StyledConvergenceTest, ::testing::ValuesIn(kStyledRows),
