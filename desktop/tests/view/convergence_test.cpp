@@ -257,6 +257,28 @@ App << Zintra/Box:
      {[](ZApp& app) {
          app.combo_options["App/Pick"] = {{"a", "A"}, {"b", "Option b with a much longer label"}};
      }}},
+    {"text_empties",
+     {R"(
+App << Zintra/Box:
+    Card << Zintra/Box:
+        Fill: #ff303030
+        Label << Zintra/Text:
+            Text: "some text" @Empty: ""
+)",
+      {}},
+     {toggle("App/Card/Label", "Empty")}},
+    {"text_height_goes",
+     {R"(
+App << Zintra/Box:
+    Card << Zintra/Box:
+        Fill: #ff303030
+        Label << Zintra/Text:
+            Wrap: 0
+            Text: "text"
+            Size.Height: 40 @Off: 0
+)",
+      {}},
+     {toggle("App/Card/Label", "Off")}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, StyledConvergenceTest, ::testing::ValuesIn(kStyledRows),

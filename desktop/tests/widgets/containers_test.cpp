@@ -177,6 +177,37 @@ TEST(WrapLabel, WrappingLabelAsksForItsLongestLine) {
     EXPECT_LT(wrapping.QLabel::sizeHint().width(), wrapping.sizeHint().width());
 }
 
+TEST(WrapLabel, ALiftedMinimumHeightLeavesTheSizeHint) {
+    const WrapLabel twin("text");
+    WrapLabel label("text");
+    label.setFixedHeight(40);
+    ASSERT_EQ(label.sizeHint().height(), 40);  // measured under the minimum
+    label.setMinimumHeight(0);
+    label.setMaximumHeight(QWIDGETSIZE_MAX);
+    label.refresh_size_hint();
+    EXPECT_EQ(label.sizeHint(), twin.sizeHint());
+}
+
+// A label whose text went measures as one made without text, whatever it showed before.
+TEST(UpdateLabel, AnEmptiedLabelMeasuresAsANewEmptyOne) {
+    for (const bool wrap : {false, true}) {
+        SCOPED_TRACE(wrap);
+        RenderNode node;
+        node.props.wrap = wrap;
+        std::unique_ptr<WrapLabel> fresh(make_label(node, 18));
+        fresh->setWordWrap(wrap);
+        node.text = "some text";
+        std::unique_ptr<WrapLabel> emptied(make_label(node, 18));
+        emptied->setWordWrap(wrap);
+        node.text.clear();
+        update_label(*emptied, node, 18);
+        EXPECT_EQ(emptied->text(), "");
+        EXPECT_EQ(emptied->sizeHint(), fresh->sizeHint());
+        EXPECT_EQ(emptied->minimumSizeHint(), fresh->minimumSizeHint());
+        EXPECT_EQ(emptied->hasHeightForWidth(), fresh->hasHeightForWidth());
+    }
+}
+
 struct FontCase {
     double size;
     double weight;
