@@ -279,6 +279,16 @@ App << Zintra/Box:
 )",
       {}},
      {toggle("App/Card/Label", "Off")}},
+    {"text_grows_in_max_width",
+     {R"(
+App << Zintra/Box:
+    Note << Zintra/Text:
+        Wrap: 1
+        Size.Max Width: 100
+        Text: "short" @Long: "a text longer than one hundred pixels"
+)",
+      {}},
+     {toggle("App/Note", "Long")}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, StyledConvergenceTest, ::testing::ValuesIn(kStyledRows),

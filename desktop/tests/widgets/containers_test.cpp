@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
+#include <QVBoxLayout>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -113,6 +114,29 @@ TEST(MaxWidthContainer, ChildLayoutRequestPlacesTheChildAgain) {
     QEvent request(QEvent::LayoutRequest);
     QApplication::sendEvent(wrapped.child, &request);
     EXPECT_EQ(wrapped.child->geometry(), QRect(300, 0, 400, 50));
+}
+
+TEST(MaxWidthContainer, FollowsANewHintOfAChildWithoutLayout) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* label = new QLabel("short");
+    label->setWordWrap(true);
+    auto* container = new MaxWidthContainer(label, 100);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(container);
+    layout->addStretch(1);
+    window.resize(800, 600);
+    window.show();
+    QApplication::processEvents();
+    const int one_line = container->height();
+
+    label->setText("a text longer than one hundred pixels");
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(container->height(), label->heightForWidth(100));
+    EXPECT_GT(container->height(), one_line);
+    EXPECT_EQ(label->geometry(), QRect(350, 0, 100, container->height()));
 }
 
 TEST(MaxWidthContainer, OwnsItsChild) {
