@@ -31,6 +31,10 @@ void lower_count(DesktopView::DNode* host) {
 
 }  // namespace
 
+bool is_float_form(const std::string& overlay) {
+    return overlay == "SideSheet" || is_bar_form(overlay);
+}
+
 void DesktopView::open_modal(const RenderNode& node, const std::string& parent, int index) {
     // Building first: a dialog already open for this path closes with its old record.
     QWidget* content = build_subtree(node, parent);

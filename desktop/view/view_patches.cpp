@@ -61,11 +61,6 @@ bool is_clickable(int kind) {
            kind == static_cast<int>(NodeKind::CheckBox);
 }
 
-bool is_float_form(const std::string& overlay) {
-    return overlay == "SideSheet" || overlay == "PinnedBottom" || overlay == "BottomSheet" ||
-           overlay == "ModalSheet";
-}
-
 }  // namespace
 
 void DesktopView::apply_updates(const std::vector<UpdateOp>& ops) {

@@ -275,6 +275,8 @@ QBoxLayout::Direction box_direction(const std::string& direction, bool& is_row);
 // The stretches of the leading and trailing spacers of a container.
 void justify_stretches(bool scroll, const std::string& justify, bool has_flex_child, int& leading,
                        int& trailing);
+// The overlay forms that float over the parent's box, outside its layout.
+bool is_float_form(const std::string& overlay);
 bool has_margin(const RenderProps& props);
 void apply_margin(QLayout* layout, const RenderProps& props);
 // The record's widget inside a margin wrapper when the props set a margin (kept in

@@ -289,6 +289,24 @@ App << Zintra/Box:
 )",
       {}},
      {toggle("App/Note", "Long")}},
+    // A floating child stands outside its parent's layout: its grow stretches nothing there.
+    {"floating_grow_stretches_nothing",
+     {R"(
+App << Zintra/Box:
+    Other << Zintra/Text:
+        Text: "other"
+    Go << Zintra/Button:
+        Layout.Direction: "Column"
+        Size.Width: 30
+        Fill: #ff303030
+    Sheet << Zintra/Box:
+        Overlay: "ModalSheet"
+        Layout.Grow: 2
+        Note << Zintra/Text:
+            Text: "sheet"
+)",
+      {}},
+     {hide("App/Other", true)}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, StyledConvergenceTest, ::testing::ValuesIn(kStyledRows),
