@@ -209,6 +209,11 @@ public:
     void set_child_stretch(const std::string& path, DNode& d, double grow);
     void rebuild_container_layout(DNode& d, const RenderProps& props);
     void rewrap_child(DNode& d, const RenderNode& node, const std::string& path);
+    // Wraps a floating bar again over its host, at its progress.
+    void rewrap_bar(DNode& d, const RenderNode& node, const std::string& path);
+    // Releases the record's wrappers and wraps its widget again for the props; returns the new
+    // outermost widget, its maximum-width container capped when asked.
+    QWidget* wrap_again(DNode& d, const RenderProps& props, bool capped);
     void schedule_rebuild();
     void schedule_video_check();
     void update_active_video();

@@ -289,6 +289,35 @@ App << Zintra/Box:
 )",
       {}},
      {toggle("App/Note", "Long")}},
+    {"modal_sheet_takes_max_width",
+     {R"(
+App << Zintra/Box:
+    Sheet << Zintra/Box:
+        Overlay: "ModalSheet"
+        Fill: #ff303030
+        Size.Max Width: 0 @Capped: 240
+        Note << Zintra/Text:
+            Text: "sheet"
+)",
+      {}},
+     {toggle("App/Sheet", "Capped")}},
+    {"pinned_bar_gains_and_loses_wrappers",
+     {R"(
+App << Zintra/Box:
+    Layout.Direction: "Row"
+    Before << Zintra/Text:
+        Text: "before"
+    Bar << Zintra/Box:
+        Overlay: "PinnedBottom"
+        Fill: #ff303030
+        Size.Max Width: 0 @Capped: 240
+        Margins.
+            Left: 0 @Spaced: 8
+        Note << Zintra/Text:
+            Text: "bar"
+)",
+      {}},
+     {toggle("App/Bar", "Capped"), toggle("App/Bar", "Spaced"), toggle("App/Bar", "Capped")}},
     // A floating child stands outside its parent's layout: its grow stretches nothing there.
     {"floating_grow_stretches_nothing",
      {R"(
