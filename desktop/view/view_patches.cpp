@@ -558,6 +558,7 @@ void DesktopView::rewrap_bar(DNode& d, const RenderNode& node, const std::string
     outer->setParent(host->box);
     d.bar_effect = new QGraphicsOpacityEffect(outer);
     outer->setGraphicsEffect(d.bar_effect);
+    follow_bar_size(outer);
     d.widget->show();
     outer->show();
     place_bar(d, d.bar_progress);

@@ -178,6 +178,9 @@ public:
     void close_modal(const std::string& path);
     void apply_floats(const RenderNode& node);
     void float_bar(DNode& d, double progress);
+    // Has the floating bar placed again whenever its content asks for another size.
+    void follow_bar_size(QWidget* outer);
+    QObject* bar_follower = nullptr;  // the event filter of `follow_bar_size`, made once
     void place_bar(DNode& d, double progress);
     void set_bar_margin(DNode& d, int extra);
     void float_side(DNode& d, const std::string& path, double progress, double max_width);

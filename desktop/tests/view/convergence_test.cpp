@@ -336,6 +336,19 @@ App << Zintra/Box:
 )",
       {}},
      {hide("App/Other", true)}},
+    {"modal_sheet_content_collapses",
+     {R"(
+App << Zintra/Box:
+    Sheet << Zintra/Box:
+        Overlay: "ModalSheet"
+        Note << Zintra/Text:
+            Text: "sheet"
+            Margins.
+                Left: 4
+            Collapsed: 0 @Alt: 1
+)",
+      {}},
+     {toggle("App/Sheet/Note", "Alt")}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, StyledConvergenceTest, ::testing::ValuesIn(kStyledRows),
