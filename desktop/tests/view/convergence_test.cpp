@@ -254,9 +254,7 @@ App << Zintra/Box:
         Fill: #ff303030
 )",
       combo("App/Pick", {{"a", "A"}})},
-     {[](ZApp& app) {
-         app.combo_options["App/Pick"] = {{"a", "A"}, {"b", "Option b with a much longer label"}};
-     }}},
+     {combo("App/Pick", {{"a", "A"}, {"b", "Option b with a much longer label"}})}},
     {"text_empties",
      {R"(
 App << Zintra/Box:
@@ -336,6 +334,8 @@ App << Zintra/Box:
 )",
       {}},
      {hide("App/Other", true)}},
+    // The collapse reaches the bar's size only through its margin wrapper's own request to be
+    // laid out again, after the patch list.
     {"modal_sheet_content_collapses",
      {R"(
 App << Zintra/Box:
