@@ -24,6 +24,10 @@ QWidget* DesktopView::build() {
     root = new RootContainer();
     root_layout = new QVBoxLayout(root);
     root_layout->setContentsMargins(0, 0, 0, 0);
+    // The content never sizes the window: heights relative to the window's height are measured
+    // against the size the user or the screen gave it, and a window that grew to fit them would
+    // make them taller again, pass after pass.
+    root_layout->setSizeConstraint(QLayout::SetNoConstraint);
 
     // With no previous tree the pass is one Insert of the whole tree.
     ++render_passes;

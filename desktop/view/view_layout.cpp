@@ -11,6 +11,7 @@
 #include "desktop/widgets/icon_widget.hpp"
 #include "desktop/widgets/max_width_container.hpp"
 #include "desktop/widgets/media_widget.hpp"
+#include "desktop/widgets/wrap_label.hpp"
 
 namespace Zintra {
 
@@ -193,7 +194,11 @@ void DesktopView::apply_size(DNode& d, const RenderProps& props) {
         apply_media_size(d.media, props);
     } else if (d.markdown == nullptr && d.widget != nullptr) {
         // A Markdown widget's height follows its document.
+        const QSize minimum = d.widget->minimumSize();
         apply_fixed_size(d.widget, props);
+        if (d.label != nullptr && d.label == d.widget && d.widget->minimumSize() != minimum) {
+            d.label->refresh_size_hint();
+        }
     }
 }
 

@@ -222,8 +222,11 @@ QWidget* DesktopView::create_widget(const RenderNode& node, const std::string& p
             d.has_flex_child =
                 std::any_of(node.children.begin(), node.children.end(), [&](const RenderNode& c) {
                     // The stretch the child will get, as the spacer updates read it, so
-                    // that a grow below 1 (no stretch at all) never drops the spacers.
-                    return pixels(c.props.grow) > 0 && !(d.is_row && c.props.max_width > 0);
+                    // that a grow below 1 (no stretch at all) never drops the spacers. A
+                    // child that floats or opens as a dialog stretches nothing here.
+                    const std::string& overlay = c.props.overlay;
+                    return pixels(c.props.grow) > 0 && !(d.is_row && c.props.max_width > 0) &&
+                           !is_float_form(overlay) && overlay != "Modal";
                 });
             int leading = 0;
             justify_stretches(d.scroll, d.justify, d.has_flex_child, leading, d.trailing_stretch);

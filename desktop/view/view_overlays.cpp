@@ -3,10 +3,13 @@
 // sliding by a progress from 0 (shown) to 1 (hidden).
 
 #include <QEasingCurve>
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "desktop/view/view_private.hpp"
 #include "desktop/widgets/box_widget.hpp"
@@ -29,7 +32,30 @@ void lower_count(DesktopView::DNode* host) {
     }
 }
 
+// Hears the requests of floating bars to be laid out again: standing in no layout, a bar would
+// keep the height it had when it was last placed while its content grows or shrinks.
+class BarSizeFollower : public QObject {
+public:
+    BarSizeFollower(QObject* parent, std::function<void(QWidget*)> follow)
+        : QObject(parent), follow(std::move(follow)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The bar's own layout has taken the request already: its hint is the new one.
+        if (event->type() == QEvent::LayoutRequest && watched->isWidgetType()) {
+            follow(static_cast<QWidget*>(watched));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(QWidget*)> follow;
+};
+
 }  // namespace
+
+bool is_float_form(const std::string& overlay) {
+    return overlay == "SideSheet" || is_bar_form(overlay);
+}
 
 void DesktopView::open_modal(const RenderNode& node, const std::string& parent, int index) {
     // Building first: a dialog already open for this path closes with its old record.
@@ -123,8 +149,23 @@ void DesktopView::float_bar(DNode& d, double progress) {
     d.floating_bar = true;
     d.float_animating = false;
     ++host->floating_children;
+    follow_bar_size(d.outer);
     place_bar(d, progress);
     d.outer->setVisible(d.bar_progress < 1);
+}
+
+void DesktopView::follow_bar_size(QWidget* outer) {
+    if (bar_follower == nullptr) {
+        bar_follower = new BarSizeFollower(root, [this](QWidget* bar) {
+            DNode* d = find_node_by_widget(bar);
+            if (d != nullptr && d->floating_bar && !d->float_animating) {
+                place_bar(*d, d->bar_progress);
+                d->outer->setVisible(d->bar_progress < 1);
+            }
+        });
+    }
+    // Installed again, a filter only moves to the front: a bar has it once.
+    outer->installEventFilter(bar_follower);
 }
 
 void DesktopView::place_bar(DNode& d, double progress) {
@@ -336,6 +377,9 @@ void DesktopView::unfloat(DNode& d, const RenderNode& node) {
         d.bar_effect = nullptr;
     }
     d.bar_progress = 0;
+    if (bar_follower != nullptr) {
+        d.outer->removeEventFilter(bar_follower);
+    }
     d.outer->setParent(nullptr);
     if (d.parent.empty() && root_layout != nullptr) {
         root_layout->addWidget(d.outer);

@@ -2,6 +2,7 @@
 // layout maintenance an Update needs. Spacer and float passes run once per patch list, so a
 // patch costs what it touches, not the size of the tree.
 
+#include <QGraphicsOpacityEffect>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -59,11 +60,6 @@ bool scroll_axes_differ(ZBoxWidget* box, const std::string& scroll) {
 bool is_clickable(int kind) {
     return kind == static_cast<int>(NodeKind::Button) ||
            kind == static_cast<int>(NodeKind::CheckBox);
-}
-
-bool is_float_form(const std::string& overlay) {
-    return overlay == "SideSheet" || overlay == "PinnedBottom" || overlay == "BottomSheet" ||
-           overlay == "ModalSheet";
 }
 
 }  // namespace
@@ -512,7 +508,11 @@ void DesktopView::rebuild_container_layout(DNode& d, const RenderProps& props) {
 }
 
 void DesktopView::rewrap_child(DNode& d, const RenderNode& node, const std::string& path) {
-    if (d.floating_bar || d.outer == nullptr || d.widget == nullptr) {
+    if (d.outer == nullptr || d.widget == nullptr) {
+        return;
+    }
+    if (d.floating_bar) {
+        rewrap_bar(d, node, path);
         return;
     }
     DNode* p = find_node(d.parent);
@@ -536,8 +536,37 @@ void DesktopView::rewrap_child(DNode& d, const RenderNode& node, const std::stri
                                         ? Qt::Alignment()
                                         : cross_alignment(p->is_row, p->align);
 
-    QWidget* old_outer = d.outer;
     delete layout->takeAt(position);
+    QWidget* outer = wrap_again(d, props, p != nullptr && p->is_row);
+    set_outer(d, path, outer);
+    layout->insertWidget(position, outer, stretch, alignment);
+    d.widget->show();
+    outer->show();
+}
+
+void DesktopView::rewrap_bar(DNode& d, const RenderNode& node, const std::string& path) {
+    DNode* host = find_node(d.host_path);
+    if (host == nullptr || host->box == nullptr) {
+        return;
+    }
+    // The bar's fading belongs to its outermost widget, which changes here.
+    d.outer->setGraphicsEffect(nullptr);
+    // As a fresh bar floats: capped in a row unless it is a sheet, which spans its host.
+    const DNode* p = find_node(d.parent);
+    QWidget* outer = wrap_again(d, node.props, p != nullptr && p->is_row && !d.is_sheet);
+    set_outer(d, path, outer);
+    outer->setParent(host->box);
+    d.bar_effect = new QGraphicsOpacityEffect(outer);
+    outer->setGraphicsEffect(d.bar_effect);
+    follow_bar_size(outer);
+    d.widget->show();
+    outer->show();
+    place_bar(d, d.bar_progress);
+    outer->setVisible(d.bar_progress < 1);
+}
+
+QWidget* DesktopView::wrap_again(DNode& d, const RenderProps& props, bool capped) {
+    QWidget* old_outer = d.outer;
     if (MaxWidthContainer* container = as_max_width(old_outer)) {
         // The dying container must not lay out a widget that is no longer its own.
         container->child->removeEventFilter(container);
@@ -552,15 +581,12 @@ void DesktopView::rewrap_child(DNode& d, const RenderNode& node, const std::stri
     QWidget* outer = wrap_in_margin(d, props);
     if (props.max_width > 0) {
         auto* container = new MaxWidthContainer(outer, pixels(props.max_width));
-        if (p != nullptr && p->is_row) {
+        if (capped) {
             container->set_capped(true);
         }
         outer = container;
     }
-    set_outer(d, path, outer);
-    layout->insertWidget(position, outer, stretch, alignment);
-    d.widget->show();
-    outer->show();
+    return outer;
 }
 
 }  // namespace Zintra

@@ -178,6 +178,9 @@ public:
     void close_modal(const std::string& path);
     void apply_floats(const RenderNode& node);
     void float_bar(DNode& d, double progress);
+    // Has the floating bar placed again whenever its content asks for another size.
+    void follow_bar_size(QWidget* outer);
+    QObject* bar_follower = nullptr;  // the event filter of `follow_bar_size`, made once
     void place_bar(DNode& d, double progress);
     void set_bar_margin(DNode& d, int extra);
     void float_side(DNode& d, const std::string& path, double progress, double max_width);
@@ -209,6 +212,11 @@ public:
     void set_child_stretch(const std::string& path, DNode& d, double grow);
     void rebuild_container_layout(DNode& d, const RenderProps& props);
     void rewrap_child(DNode& d, const RenderNode& node, const std::string& path);
+    // Wraps a floating bar again over its host, at its progress.
+    void rewrap_bar(DNode& d, const RenderNode& node, const std::string& path);
+    // Releases the record's wrappers and wraps its widget again for the props; returns the new
+    // outermost widget, its maximum-width container capped when asked.
+    QWidget* wrap_again(DNode& d, const RenderProps& props, bool capped);
     void schedule_rebuild();
     void schedule_video_check();
     void update_active_video();
@@ -275,6 +283,8 @@ QBoxLayout::Direction box_direction(const std::string& direction, bool& is_row);
 // The stretches of the leading and trailing spacers of a container.
 void justify_stretches(bool scroll, const std::string& justify, bool has_flex_child, int& leading,
                        int& trailing);
+// The overlay forms that float over the parent's box, outside its layout.
+bool is_float_form(const std::string& overlay);
 bool has_margin(const RenderProps& props);
 void apply_margin(QLayout* layout, const RenderProps& props);
 // The record's widget inside a margin wrapper when the props set a margin (kept in

@@ -56,6 +56,7 @@ ComboWidget::ComboWidget() {
     combo = new QComboBox(this);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo->setCursor(Qt::PointingHandCursor);
+    combo->installEventFilter(this);
     // activated comes from the user only, never from setCurrentIndex.
     connect(combo, &QComboBox::activated, this, [this](int index) {
         if (select_callback && index >= 0) {
@@ -92,12 +93,33 @@ void ComboWidget::apply(const RenderProps& props, const Options& new_options,
     layout_children();
 }
 
+QRect ComboWidget::combo_rect() const {
+    return {insets.left(), insets.top(),
+            std::max(width() - insets.right() - insets.left() - chevron_room(font_px), 0),
+            std::max(height() - insets.bottom() - insets.top(), 0)};
+}
+
 void ComboWidget::layout_children() {
-    combo->setGeometry(
-        insets.left(), insets.top(),
-        std::max(width() - insets.right() - insets.left() - chevron_room(font_px), 0),
-        std::max(height() - insets.bottom() - insets.top(), 0));
+    combo->setGeometry(combo_rect());
     combo->view()->setMinimumWidth(width());
+}
+
+bool ComboWidget::event(QEvent* event) {
+    // The combo box asks its parent to lay out again when its hint changes (new items, a new
+    // font); the widget's own hint follows it, so the widget's layout must hear of it.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+    }
+    return ZBoxWidget::event(event);
+}
+
+bool ComboWidget::eventFilter(QObject* watched, QEvent* event) {
+    // Adjusting to its contents, the combo box resizes itself to its hint some time after its
+    // items change; it keeps the widget's box whatever resized it.
+    if (watched == combo && event->type() == QEvent::Resize && combo->geometry() != combo_rect()) {
+        layout_children();
+    }
+    return ZBoxWidget::eventFilter(watched, event);
 }
 
 QSize ComboWidget::sizeHint() const {

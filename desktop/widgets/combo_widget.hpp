@@ -42,9 +42,15 @@ public:
     QMargins insets;
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Where `combo` stands: the box inside the insets, less the chevron's room.
+    QRect combo_rect() const;
 };
 
 }  // namespace Zintra

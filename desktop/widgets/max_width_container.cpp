@@ -47,6 +47,16 @@ bool MaxWidthContainer::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+bool MaxWidthContainer::event(QEvent* event) {
+    // A child without a layout of its own (a label) asks its parent, not itself, to lay out
+    // again when its hint changes: the container's own hint changes with it.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        layout_child();
+    }
+    return QWidget::event(event);
+}
+
 QSize MaxWidthContainer::sizeHint() const {
     QSize hint = child->sizeHint();
     if (hint.width() > max_width && child->hasHeightForWidth()) {

@@ -30,6 +30,7 @@ public:
     bool hasHeightForWidth() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 };

@@ -42,6 +42,11 @@ QSize WrapLabel::sizeHint() const {
             line.height() + margins.top() + margins.bottom() + 2 * margin()};
 }
 
+void WrapLabel::refresh_size_hint() {
+    // Setting the indent, even to the same value, makes the label drop its hints.
+    setIndent(indent());
+}
+
 namespace {
 
 // The font of a new label of these props, built from the application's label font.
@@ -71,7 +76,15 @@ WrapLabel* make_caption(const RenderNode& node) {
 
 void update_label(WrapLabel& label, const RenderNode& node, int default_pixel_size) {
     const QString text = QString::fromStdString(node.text);
-    if (text != label.text()) {
+    if (text.isEmpty() && !label.text().isEmpty()) {
+        // To Qt a label made without text measures as one character on one line, while one
+        // whose text went is a line without width: it goes back to what a new one is, whose
+        // height does not follow its width either.
+        label.clear();
+        QSizePolicy policy = label.sizePolicy();
+        policy.setHeightForWidth(false);
+        label.setSizePolicy(policy);
+    } else if (text != label.text()) {
         label.setText(text);
     }
     const QString color = QString::fromStdString(node.props.text_color);

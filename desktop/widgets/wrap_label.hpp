@@ -28,6 +28,10 @@ public:
     // With word wrap, the size of the longest line, so the label wraps only when
     // its layout gives it less.
     QSize sizeHint() const override;
+
+    // Measures the label again. Qt's label grows the hints it keeps to its minimum size,
+    // so a minimum that was lifted would otherwise stay in them.
+    void refresh_size_hint();
 };
 
 // A new label without parent for the node: its text, colour and font, with

@@ -9,6 +9,8 @@
 
 #include "app/zapp.hpp"
 #include "desktop/tests/view/live_view.hpp"
+#include "desktop/tests/view/view_fixture.hpp"
+#include "desktop/widgets/root_container.hpp"
 
 namespace Zintra {
 namespace {
@@ -208,6 +210,10 @@ void PrintTo(const StyledRow& row, std::ostream* out) {
     *out << row.name;
 }
 
+Step combo(const std::string& path, ZApp::ComboOptions options) {
+    return [=](ZApp& app) { app.combo_options[path] = options; };
+}
+
 class StyledConvergenceTest : public ::testing::TestWithParam<StyledRow> {};
 
 TEST_P(StyledConvergenceTest, PatchedWindowShowsWhatAFreshOneShows) {
@@ -231,9 +237,187 @@ App << Zintra/Box:
 )",
       {}},
      {toggle("App/Card", "Lit")}},
+    // The inner combo box fills the widget's box whatever resized it last: its own size
+    // adjustment comes some time after its items change.
+    {"combo_width",
+     {R"(
+App << Zintra/Box:
+    Pick << Zintra/Combo Box:
+        Size.Width: 160 @Wide: 200
+)",
+      combo("App/Pick", {{"a", "A"}})},
+     {toggle("App/Pick", "Wide")}},
+    {"combo_options_grow",
+     {R"(
+App << Zintra/Box:
+    Pick << Zintra/Combo Box:
+        Fill: #ff303030
+)",
+      combo("App/Pick", {{"a", "A"}})},
+     {combo("App/Pick", {{"a", "A"}, {"b", "Option b with a much longer label"}})}},
+    {"text_empties",
+     {R"(
+App << Zintra/Box:
+    Card << Zintra/Box:
+        Fill: #ff303030
+        Label << Zintra/Text:
+            Text: "some text" @Empty: ""
+)",
+      {}},
+     {toggle("App/Card/Label", "Empty")}},
+    {"text_height_goes",
+     {R"(
+App << Zintra/Box:
+    Card << Zintra/Box:
+        Fill: #ff303030
+        Label << Zintra/Text:
+            Wrap: 0
+            Text: "text"
+            Size.Height: 40 @Off: 0
+)",
+      {}},
+     {toggle("App/Card/Label", "Off")}},
+    {"text_grows_in_max_width",
+     {R"(
+App << Zintra/Box:
+    Note << Zintra/Text:
+        Wrap: 1
+        Size.Max Width: 100
+        Text: "short" @Long: "a text longer than one hundred pixels"
+)",
+      {}},
+     {toggle("App/Note", "Long")}},
+    {"modal_sheet_takes_max_width",
+     {R"(
+App << Zintra/Box:
+    Sheet << Zintra/Box:
+        Overlay: "ModalSheet"
+        Fill: #ff303030
+        Size.Max Width: 0 @Capped: 240
+        Note << Zintra/Text:
+            Text: "sheet"
+)",
+      {}},
+     {toggle("App/Sheet", "Capped")}},
+    {"pinned_bar_gains_and_loses_wrappers",
+     {R"(
+App << Zintra/Box:
+    Layout.Direction: "Row"
+    Before << Zintra/Text:
+        Text: "before"
+    Bar << Zintra/Box:
+        Overlay: "PinnedBottom"
+        Fill: #ff303030
+        Size.Max Width: 0 @Capped: 240
+        Margins.
+            Left: 0 @Spaced: 8
+        Note << Zintra/Text:
+            Text: "bar"
+)",
+      {}},
+     {toggle("App/Bar", "Capped"), toggle("App/Bar", "Spaced"), toggle("App/Bar", "Capped")}},
+    // A floating child stands outside its parent's layout: its grow stretches nothing there.
+    {"floating_grow_stretches_nothing",
+     {R"(
+App << Zintra/Box:
+    Other << Zintra/Text:
+        Text: "other"
+    Go << Zintra/Button:
+        Layout.Direction: "Column"
+        Size.Width: 30
+        Fill: #ff303030
+    Sheet << Zintra/Box:
+        Overlay: "ModalSheet"
+        Layout.Grow: 2
+        Note << Zintra/Text:
+            Text: "sheet"
+)",
+      {}},
+     {hide("App/Other", true)}},
+    // The collapse reaches the bar's size only through its margin wrapper's own request to be
+    // laid out again, after the patch list.
+    {"modal_sheet_content_collapses",
+     {R"(
+App << Zintra/Box:
+    Sheet << Zintra/Box:
+        Overlay: "ModalSheet"
+        Note << Zintra/Text:
+            Text: "sheet"
+            Margins.
+                Left: 4
+            Collapsed: 0 @Alt: 1
+)",
+      {}},
+     {toggle("App/Sheet/Note", "Alt")}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, StyledConvergenceTest, ::testing::ValuesIn(kStyledRows),
+                         [](const ::testing::TestParamInfo<StyledRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Items sized by the window's height must never make the window taller: the height they are
+// measured against would grow with every pass, without end.
+class ViewportHeightTest : public ::testing::TestWithParam<StyledRow> {};
+
+TEST_P(ViewportHeightTest, WindowKeepsItsSizeAndPassesSettle) {
+    const StyledRow& row = GetParam();
+    LiveView view(row.setup, {});
+    ASSERT_TRUE(view.loaded);
+    for (const Step& step : row.steps) {
+        view.pass(step);
+    }
+    // Bounded: without a fixed point every turn of the event loop would grow the window again.
+    constexpr int kTurns = 8;
+    std::size_t passes = view.view.render_passes;
+    int settled_turns = 0;
+    for (int turn = 0; turn < kTurns && view.view.root->height() == row.setup.height; ++turn) {
+        testing::settle_events();
+        settled_turns += view.view.render_passes == passes ? 1 : 0;
+        passes = view.view.render_passes;
+    }
+    EXPECT_EQ(view.view.root->width(), row.setup.width);
+    EXPECT_EQ(view.view.root->height(), row.setup.height);
+    EXPECT_EQ(settled_turns, kTurns);
+}
+
+std::vector<ListEntry> numbered(int count) {
+    std::vector<ListEntry> list;
+    for (int i = 0; i < count; ++i) {
+        list.push_back(ListEntry{std::to_string(i), {}});
+    }
+    return list;
+}
+
+const StyledRow kViewportRows[] = {
+    {"items_need_more_than_the_window",
+     {R"(
+App << Zintra/Box:
+    Lst << Zintra/Box:
+        Bind: "List:L"
+        Item << Zintra/Box:
+            Fill: #ff205080
+            Size.Height Viewport: 0.1
+)",
+      set_list("L", numbered(12))},
+     {}},
+    // Patched: the window stood before the entries came.
+    {"check_boxes_come_after_the_window",
+     {R"(
+App << Zintra/Box:
+    Lst << Zintra/Box:
+        Bind: "List:L"
+        Item << Zintra/Check Box:
+            Text: "check"
+            Size.Height Viewport: 0.15
+)",
+      {},
+      1000,
+      600},
+     {set_list("L", numbered(7))}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, ViewportHeightTest, ::testing::ValuesIn(kViewportRows),
                          [](const ::testing::TestParamInfo<StyledRow>& info) {
                              return std::string(info.param.name);
                          });

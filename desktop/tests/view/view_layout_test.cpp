@@ -230,6 +230,25 @@ TEST_F(LayoutTest, FractionalGrowIsNoStretchAtCreationNorAtSpacerUpdates) {
     }
 }
 
+// A child that floats over its parent or opens as a dialog stands outside the parent's layout:
+// its grow stretches nothing there, at creation as after a spacer update.
+TEST_F(LayoutTest, AChildOutsideTheLayoutIsNoStretchingChild) {
+    for (const char* overlay :
+         {"PinnedBottom", "BottomSheet", "ModalSheet", "SideSheet", "Modal"}) {
+        SCOPED_TRACE(overlay);
+        RenderNode box = make_node(NodeKind::Box, "", "App", {block("App", "a")});
+        box.children[0].props.grow = 2;
+        box.children[0].props.overlay = overlay;
+        box.props.justify = "End";
+        view.build_subtree(box, "");
+        const DesktopView::DNode& d = record("App");
+        EXPECT_FALSE(d.has_flex_child);
+        EXPECT_EQ(d.children_layout->stretch(0), 1);
+        view.release_subtree("App");
+        settle();
+    }
+}
+
 TEST_F(LayoutTest, MaxWidthChildInRowIsCappedWithoutAlignmentOrStretch) {
     for (const char* direction : {"Row", "Column"}) {
         RenderNode child = block("App", "c", 0, 20);

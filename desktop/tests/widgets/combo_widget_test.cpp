@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QTest>
 #include <string>
@@ -175,6 +176,35 @@ TEST(ComboLayout, TheChevronHasItsRoomAndThePopupIsAsWideAsTheWidget) {
     combo.resize(hint);
     EXPECT_GE(combo.combo->width(), combo.combo->sizeHint().width()) << "labels are not cut";
     EXPECT_EQ(combo.minimumSizeHint(), QSize(0, hint.height()));
+}
+
+TEST(ComboLayout, TheComboBoxKeepsTheBoxWhenItAdjustsItselfToItsContents) {
+    ComboWidget combo;
+    RenderProps props;
+    props.padding_left = 6;
+    combo.apply(props, sizes, "s");
+    combo.show();
+    combo.resize(240, 40);
+    // What the combo box does on its own some time after its items change.
+    combo.combo->adjustSize();
+    EXPECT_EQ(combo.combo->geometry(), QRect(6, 0, 240 - 6 - 17, 40));
+}
+
+TEST(ComboLayout, LongerOptionsWidenTheWidgetInItsLayout) {
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* combo = new ComboWidget();
+    RenderProps props;
+    combo->apply(props, {{"a", "A"}}, "a");
+    layout->addWidget(combo, 0, Qt::AlignLeft);
+    window.resize(600, 60);
+    window.show();
+    ASSERT_TRUE(testing::wait_until([&] { return combo->width() == combo->sizeHint().width(); }));
+    const int narrow = combo->width();
+
+    combo->apply(props, {{"a", "A"}, {"b", "Option b with a much longer label"}}, "a");
+    EXPECT_TRUE(testing::wait_until([&] { return combo->width() == combo->sizeHint().width(); }));
+    EXPECT_GT(combo->width(), narrow);
 }
 
 TEST(ComboLayout, TheChevronIsPaintedInTheTextColourAtHalfAlpha) {

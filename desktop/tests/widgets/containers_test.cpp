@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
+#include <QVBoxLayout>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -115,6 +116,29 @@ TEST(MaxWidthContainer, ChildLayoutRequestPlacesTheChildAgain) {
     EXPECT_EQ(wrapped.child->geometry(), QRect(300, 0, 400, 50));
 }
 
+TEST(MaxWidthContainer, FollowsANewHintOfAChildWithoutLayout) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* label = new QLabel("short");
+    label->setWordWrap(true);
+    auto* container = new MaxWidthContainer(label, 100);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(container);
+    layout->addStretch(1);
+    window.resize(800, 600);
+    window.show();
+    QApplication::processEvents();
+    const int one_line = container->height();
+
+    label->setText("a text longer than one hundred pixels");
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(container->height(), label->heightForWidth(100));
+    EXPECT_GT(container->height(), one_line);
+    EXPECT_EQ(label->geometry(), QRect(350, 0, 100, container->height()));
+}
+
 TEST(MaxWidthContainer, OwnsItsChild) {
     QPointer<QWidget> child = new HintedChild;
     delete new MaxWidthContainer(child, 100);
@@ -175,6 +199,37 @@ TEST(WrapLabel, WrappingLabelAsksForItsLongestLine) {
     EXPECT_EQ(wrapping.sizeHint(), QSize(line.width() + 1 + 4 + 6, line.height() + 2 + 5 + 6));
     // Qt's own hint for a wrapping label is narrower than the text's line.
     EXPECT_LT(wrapping.QLabel::sizeHint().width(), wrapping.sizeHint().width());
+}
+
+TEST(WrapLabel, ALiftedMinimumHeightLeavesTheSizeHint) {
+    const WrapLabel twin("text");
+    WrapLabel label("text");
+    label.setFixedHeight(40);
+    ASSERT_EQ(label.sizeHint().height(), 40);  // measured under the minimum
+    label.setMinimumHeight(0);
+    label.setMaximumHeight(QWIDGETSIZE_MAX);
+    label.refresh_size_hint();
+    EXPECT_EQ(label.sizeHint(), twin.sizeHint());
+}
+
+// A label whose text went measures as one made without text, whatever it showed before.
+TEST(UpdateLabel, AnEmptiedLabelMeasuresAsANewEmptyOne) {
+    for (const bool wrap : {false, true}) {
+        SCOPED_TRACE(wrap);
+        RenderNode node;
+        node.props.wrap = wrap;
+        std::unique_ptr<WrapLabel> fresh(make_label(node, 18));
+        fresh->setWordWrap(wrap);
+        node.text = "some text";
+        std::unique_ptr<WrapLabel> emptied(make_label(node, 18));
+        emptied->setWordWrap(wrap);
+        node.text.clear();
+        update_label(*emptied, node, 18);
+        EXPECT_EQ(emptied->text(), "");
+        EXPECT_EQ(emptied->sizeHint(), fresh->sizeHint());
+        EXPECT_EQ(emptied->minimumSizeHint(), fresh->minimumSizeHint());
+        EXPECT_EQ(emptied->hasHeightForWidth(), fresh->hasHeightForWidth());
+    }
 }
 
 struct FontCase {
