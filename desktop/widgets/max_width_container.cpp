@@ -13,6 +13,10 @@ MaxWidthContainer::MaxWidthContainer(QWidget* wrapped, int width)
 }
 
 void MaxWidthContainer::layout_child() {
+    // A container being replaced may still see events after its child has moved elsewhere.
+    if (child->parentWidget() != this) {
+        return;
+    }
     const int shown = std::min(width(), max_width);
     child->setGeometry((width() - shown) / 2, 0, shown, height());
 }

@@ -95,6 +95,8 @@ void update_label(WrapLabel& label, const RenderNode& node, int default_pixel_si
     const QFont font = label_font(label, node.props, default_pixel_size);
     if (font != label.font()) {
         label.setFont(font);
+        // An empty label keeps the hints of its old font.
+        label.refresh_size_hint();
     }
 }
 

@@ -228,6 +228,30 @@ TEST_P(StyledConvergenceTest, PatchedWindowShowsWhatAFreshOneShows) {
 }
 
 const StyledRow kStyledRows[] = {
+    {"empty_label_font",
+     {R"(
+App << Zintra/Box:
+    Caption << Zintra/Text:
+        Font.Size: 24 @B: 12
+)",
+      {}},
+     {toggle("App/Caption", "B")}},
+    {"root_max_width_goes",
+     {R"(
+App << Zintra/Box:
+    Size.Max Width: 240 @B: 0
+)",
+      {}},
+     {toggle("App", "B")}},
+    {"inner_max_width_goes",
+     {R"(
+App << Zintra/Box:
+    Inner << Zintra/Box:
+        Size.Max Width: 240 @B: 0
+        Size.Height: 40
+)",
+      {}},
+     {toggle("App/Inner", "B")}},
     {"fill_by_state",
      {R"(
 App << Zintra/Box:

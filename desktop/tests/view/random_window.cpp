@@ -10,27 +10,10 @@
 namespace Zintra::testing {
 
 const std::vector<KnownDivergence> kKnownDivergences = {
-    {"viewport_heights",
-     "content that needs more than the window feeds back into the height viewport-relative "
-     "sizes are measured against: the window grows without end"},
-    {"combo_box",
-     "Qt resizes the inner combo box to its own hint 20 ms after it is made or its items "
-     "change, over the size its box gave it: the window depends on timing"},
-    {"text_to_empty", "a text that becomes empty leaves its label 0 wide, against 7 fresh"},
-    {"empty_text_font", "an empty label whose font changes keeps the size of the old font"},
-    {"size_back_to_zero",
-     "a width or height that goes back to 0 keeps the old size instead of the natural one"},
     {"scroll_content_size",
      "a scrolling box keeps the size its content had when it was first measured"},
     {"editor_font", "an editor whose font size changes keeps its old width"},
     {"editor_multiline", "an editor that becomes multi-line keeps the one-line width"},
-    {"max_width_text_wrap",
-     "a text under a maximum width whose text changes keeps its old number of lines"},
-    {"floating_grow", "the grow of a floating node counts as it was when its container was made"},
-    {"floating_bar_content", "a floating bar keeps its height when its content goes or collapses"},
-    {"floating_max_width",
-     "a floating node whose maximum width changes keeps the old one, and one that starts "
-     "floating keeps the maximum-width container a fresh floating node does not have"},
     {"floating_in_modal", "a node that floats inside a modal dialog floats only when patched"},
     {"modal_size", "a modal dialog whose width or maximum width changes keeps its old geometry"},
     {"overlay_margin", "a floating or modal node whose margins change keeps its old margins"},
