@@ -20,6 +20,7 @@ using testing::set_list;
 using testing::set_text;
 using testing::Step;
 using testing::toggle;
+using testing::window_size;
 using testing::WindowSetup;
 
 constexpr const char* kStyles = R"(
@@ -202,6 +203,10 @@ struct StyledRow {
     const char* name;
     WindowSetup setup;
     std::vector<Step> steps;
+    // A size the window takes after the steps (none when 0); the fresh window has it from
+    // the start.
+    int resized_width = 0;
+    int resized_height = 0;
 };
 
 void PrintTo(const StyledRow& row, std::ostream* out) {
@@ -217,7 +222,13 @@ TEST_P(StyledConvergenceTest, PatchedWindowShowsWhatAFreshOneShows) {
     for (const Step& step : row.steps) {
         patched.pass(step);
     }
-    LiveView fresh(row.setup, row.steps);
+    WindowSetup final_setup = row.setup;
+    if (row.resized_width > 0) {
+        patched.resize(row.resized_width, row.resized_height);
+        final_setup.width = row.resized_width;
+        final_setup.height = row.resized_height;
+    }
+    LiveView fresh(final_setup, row.steps);
     EXPECT_EQ(patched.shown(), fresh.shown());
 }
 

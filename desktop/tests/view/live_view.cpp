@@ -130,6 +130,13 @@ Step set_list(const std::string& name, std::vector<ListEntry> entries) {
     return [=](ZApp& app) { app.lists[name] = entries; };
 }
 
+Step window_size(int width, int height) {
+    return [=](ZApp& app) {
+        app.set_window_width(width);
+        app.set_window_height(height);
+    };
+}
+
 void finish_animations(QWidget* window) {
     for (QVariantAnimation* animation : window->findChildren<QVariantAnimation*>()) {
         if (animation->state() == QAbstractAnimation::Running) {
@@ -157,6 +164,8 @@ LiveView::LiveView(const WindowSetup& setup, const std::vector<Step>& steps) {
         step(app);
     }
     QWidget* window = view.build();
+    // As the program shows it.
+    window->setWindowFlag(Qt::FramelessWindowHint);
     window->resize(setup.width, setup.height);
     window->show();
     settle_events();

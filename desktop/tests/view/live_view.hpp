@@ -20,6 +20,8 @@ Step toggle(const std::string& path, const std::string& state);
 Step set_text(const std::string& path, const std::string& text);
 Step hide(const std::string& path, bool hidden);
 Step set_list(const std::string& name, std::vector<ListEntry> entries);
+// The model hears the window's size (its width class, its height) without a window resizing.
+Step window_size(int width, int height);
 
 // Every running animation of the window jumped to its end.
 void finish_animations(QWidget* window);
