@@ -15,6 +15,7 @@
 #include "desktop/view/view_private.hpp"
 #include "desktop/widgets/box_widget.hpp"
 #include "desktop/widgets/combo_widget.hpp"
+#include "desktop/widgets/content_scroll_area.hpp"
 #include "desktop/widgets/editor_widget.hpp"
 #include "desktop/widgets/icon_widget.hpp"
 #include "desktop/widgets/image_widget.hpp"
@@ -361,7 +362,7 @@ void DesktopView::insert_into_parent(QWidget* outer, const std::string& parent, 
 QWidget* DesktopView::make_scroll_area(ZBoxWidget* box, const RenderProps& props) {
     auto* box_layout = new QVBoxLayout(box);
     box_layout->setContentsMargins(0, 0, 0, 0);
-    auto* area = new QScrollArea(box);
+    auto* area = new ContentScrollArea(box);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setStyleSheet(

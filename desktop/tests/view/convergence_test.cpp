@@ -242,6 +242,23 @@ App << Zintra/Box:
 )",
       {}},
      {toggle("App/Card", "Lit")}},
+    // The fresh window knows its width class before its first pass.
+    {"scrolling_spacing_by_width_class",
+     {R"(
+App << Zintra/Box:
+    Strip << Zintra/Box:
+        Layout.Scroll: "Horizontal"
+        Layout.Spacing: 8 @Medium: 4
+        One << Zintra/Icon:
+            Source: "check"
+        Two << Zintra/Icon:
+            Source: "check"
+        Label << Zintra/Text:
+            Text: "label"
+            Size.Height: 24
+)",
+      {}},
+     {window_size(800, 700)}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, StyledConvergenceTest, ::testing::ValuesIn(kStyledRows),
