@@ -242,6 +242,23 @@ App << Zintra/Box:
 )",
       {}},
      {toggle("App/Card", "Lit")}},
+    {"editor_font_grows",
+     {R"(
+App << Zintra/Box:
+    Field << Zintra/Editor:
+        Font.Size: 14 @Alt: 24
+)",
+      {}},
+     {toggle("App/Field", "Alt")}},
+    {"editor_turns_multi_line_in_a_centred_column",
+     {R"(
+App << Zintra/Box:
+    Field << Zintra/Editor:
+        Multiline: 0 @Alt: 1
+        Size.Height: 80
+)",
+      {}},
+     {toggle("App/Field", "Alt")}},
     // The fresh window knows its width class before its first pass.
     {"scrolling_spacing_by_width_class",
      {R"(
