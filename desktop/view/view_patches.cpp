@@ -335,6 +335,9 @@ void DesktopView::update_container(DNode& d, const RenderProps& props, const std
             } else {
                 item->setAlignment(cross_alignment(d.is_row, d.align));
             }
+            // The layout item keeps the size limits it worked out under the old alignment
+            // (an aligned axis has none) until its widget's geometry changes.
+            widget->updateGeometry();
         }
         layout->invalidate();
     }

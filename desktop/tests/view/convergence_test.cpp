@@ -276,6 +276,31 @@ App << Zintra/Box:
 )",
       {}},
      {window_size(800, 700)}},
+    {"row_alignment_to_stretch",
+     {R"(
+App << Zintra/Box:
+    Strip << Zintra/Box:
+        Layout.Direction: "Row"
+        Size.Height: 120
+        Layout.Align: "Center" @Alt: "Stretch"
+        Mark << Zintra/Icon:
+            Source: "check"
+)",
+      {}},
+     {toggle("App/Strip", "Alt")}},
+    {"stretching_child_of_fixed_width_by_width_class",
+     {R"(
+App << Zintra/Box:
+    Layout.Direction: "Column" @Narrow: "Row"
+    Choice << Zintra/Text:
+        Text: "choice"
+        Size.Width: 160
+        Layout.Grow: 1
+)",
+      {}},
+     {window_size(600, 840)},
+     600,
+     840},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, StyledConvergenceTest, ::testing::ValuesIn(kStyledRows),
