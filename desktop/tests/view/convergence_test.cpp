@@ -232,6 +232,18 @@ TEST_P(StyledConvergenceTest, PatchedWindowShowsWhatAFreshOneShows) {
     EXPECT_EQ(patched.shown(), fresh.shown());
 }
 
+constexpr const char* kMarkdownInPane = R"(
+App << Zintra/Box:
+    Pane << Zintra/Box:
+        Layout.Scroll: "" @Scrolls: "Vertical"
+        Doc << Zintra/Markdown:
+            Text: "some *text*"
+)";
+
+void light_theme(ZApp& app) {
+    app.select_theme("Light (plindorllc)");
+}
+
 const StyledRow kStyledRows[] = {
     {"fill_by_state",
      {R"(
@@ -276,6 +288,9 @@ App << Zintra/Box:
 )",
       {}},
      {window_size(800, 700)}},
+    {"markdown_into_a_scroll_area_after_a_theme_switch",
+     {kMarkdownInPane, {}},
+     {light_theme, toggle("App/Pane", "Scrolls")}},
     {"row_alignment_to_stretch",
      {R"(
 App << Zintra/Box:
