@@ -3,7 +3,9 @@
 // sliding by a progress from 0 (shown) to 1 (hidden).
 
 #include <QEasingCurve>
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <algorithm>
@@ -28,6 +30,46 @@ void lower_count(DesktopView::DNode* host) {
         host->floating_children = std::max(0, host->floating_children - 1);
     }
 }
+
+void centre_over(QWidget* dialog, QWidget* window) {
+    const QRect area = window->geometry();
+    dialog->move(area.x() + (area.width() - dialog->width()) / 2,
+                 area.y() + (area.height() - dialog->height()) / 2);
+}
+
+// Keeps a dialog where a dialog opened now would stand, centred over the main window, when
+// its content gives it a new size, and when the main window shows (a dialog of the first pass
+// opens before the window has its size and place). A resize of the main window alone leaves
+// the dialog where it is.
+class KeepCentred : public QObject {
+public:
+    KeepCentred(QWidget* dialog, QWidget* window)
+        : QObject(dialog), dialog_(dialog), window_(window) {
+        dialog->installEventFilter(this);
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == dialog_ && event->type() == QEvent::Resize) {
+            centre();
+        } else if (watched == window_ && event->type() == QEvent::Show) {
+            // The platform places the window only once it shows.
+            QMetaObject::invokeMethod(
+                this, [this] { centre(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void centre() {
+        if (!window_.isNull()) {
+            centre_over(dialog_, window_);
+        }
+    }
+
+    QWidget* dialog_;  // the parent: this filter dies with it
+    QPointer<QWidget> window_;
+};
 
 }  // namespace
 
@@ -54,9 +96,8 @@ void DesktopView::open_modal(const RenderNode& node, const std::string& parent, 
     layout->setSizeConstraint(QLayout::SetFixedSize);
     dialog->adjustSize();
 
-    const QRect window = root->window()->geometry();
-    dialog->move(window.x() + (window.width() - dialog->width()) / 2,
-                 window.y() + (window.height() - dialog->height()) / 2);
+    centre_over(dialog, root->window());
+    new KeepCentred(dialog, root->window());
     dialog->show();
     modals[node.path] = ModalOverlay{dialog, backdrop};
 }

@@ -518,9 +518,13 @@ void DesktopView::rewrap_child(DNode& d, const RenderNode& node, const std::stri
     if (d.floating_bar || d.outer == nullptr || d.widget == nullptr) {
         return;
     }
-    DNode* p = find_node(d.parent);
+    // A dialog's node stands in the dialog's layout, not in its parent's.
+    const auto modal = modals.find(path);
+    DNode* p = modal == modals.end() ? find_node(d.parent) : nullptr;
     QBoxLayout* layout = nullptr;
-    if (d.parent.empty()) {
+    if (modal != modals.end()) {
+        layout = qobject_cast<QBoxLayout*>(modal->second.dialog->layout());
+    } else if (d.parent.empty()) {
         layout = root_layout;
     } else if (p != nullptr) {
         layout = p->children_layout;

@@ -288,6 +288,29 @@ App << Zintra/Box:
 )",
       {}},
      {window_size(800, 700)}},
+    {"modal_widens",
+     {R"(
+App << Zintra/Box:
+    Dialog << Zintra/Box:
+        Overlay: "Modal"
+        Size.Width: 200 @Alt: 400
+        Size.Height: 100
+        Message << Zintra/Text:
+            Text: "modal"
+)",
+      {}},
+     {toggle("App/Dialog", "Alt")}},
+    {"modal_takes_a_maximum_width",
+     {R"(
+App << Zintra/Box:
+    Dialog << Zintra/Box:
+        Overlay: "Modal"
+        Size.Max Width: 0 @Alt: 120
+        Message << Zintra/Text:
+            Text: "a text far longer than the one hundred and twenty pixels it gets"
+)",
+      {}},
+     {toggle("App/Dialog", "Alt")}},
     {"markdown_into_a_scroll_area_after_a_theme_switch",
      {kMarkdownInPane, {}},
      {light_theme, toggle("App/Pane", "Scrolls")}},

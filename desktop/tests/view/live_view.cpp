@@ -149,7 +149,11 @@ Lines describe_window(const DesktopView& view) {
     Lines lines;
     describe(view.root, 0, lines);
     for (const auto& [path, modal] : view.modals) {
-        lines.push_back("modal " + path);
+        // Where the dialog stands over the main window.
+        const QPoint at =
+            modal.dialog->geometry().topLeft() - view.root->window()->geometry().topLeft();
+        lines.push_back("modal " + path + " @" + std::to_string(at.x()) + "," +
+                        std::to_string(at.y()));
         describe(modal.dialog, 1, lines);
     }
     return lines;
