@@ -100,6 +100,10 @@ void DesktopView::open_modal(const RenderNode& node, const std::string& parent, 
     new KeepCentred(dialog, root->window());
     dialog->show();
     modals[node.path] = ModalOverlay{dialog, backdrop};
+    // Bars and side sheets float inside a dialog as they do anywhere else, and as an Update
+    // that makes one of its nodes float would float it.
+    apply_floats(node);
+    note_floating(node);
 }
 
 void DesktopView::close_modal(const std::string& path) {
@@ -176,7 +180,11 @@ void DesktopView::place_bar(DNode& d, double progress) {
     const int inset = host->border_inset;
     const int width = host->box->width() - 2 * inset;
     const int for_width = d.outer->hasHeightForWidth() ? d.outer->heightForWidth(width) : 0;
-    const int height = for_width > 0 ? for_width : d.outer->sizeHint().height();
+    // Within the bar's own height limits, as a layout would place it: a bar of a fixed
+    // height and no content still stands on the bottom edge.
+    const int height = std::clamp(for_width > 0 ? for_width : d.outer->sizeHint().height(),
+                                  d.outer->minimumHeight(),
+                                  std::max(d.outer->minimumHeight(), d.outer->maximumHeight()));
     const int y = host->box->height() - inset - height + pixels(height * progress);
     d.outer->setGeometry(inset, y, width, height);
     d.outer->raise();

@@ -232,6 +232,24 @@ TEST_P(StyledConvergenceTest, PatchedWindowShowsWhatAFreshOneShows) {
     EXPECT_EQ(patched.shown(), fresh.shown());
 }
 
+constexpr const char* kPinnedInModal = R"(
+App << Zintra/Box:
+    Dialog << Zintra/Box:
+        Overlay: "Modal"
+        Size.Width: 200
+        Size.Height: 120
+        Body << Zintra/Text:
+            Text: "body"
+        Foot << Zintra/Box:
+            Overlay: "" @Pinned: "PinnedBottom"
+            Note << Zintra/Text:
+                Text: "foot"
+)";
+
+void pinned(ZApp& app) {
+    app.toggle_state("App/Dialog/Foot", "Pinned");
+}
+
 constexpr const char* kMarkdownInPane = R"(
 App << Zintra/Box:
     Pane << Zintra/Box:
@@ -311,6 +329,11 @@ App << Zintra/Box:
 )",
       {}},
      {toggle("App/Dialog", "Alt")}},
+    // A bar pinned inside a dialog floats at the dialog's foot however it got there.
+    {"bar_pins_inside_a_modal", {kPinnedInModal, {}}, {toggle("App/Dialog/Foot", "Pinned")}},
+    {"bar_leaves_its_pin_inside_a_modal",
+     {kPinnedInModal, pinned},
+     {toggle("App/Dialog/Foot", "Pinned")}},
     {"markdown_into_a_scroll_area_after_a_theme_switch",
      {kMarkdownInPane, {}},
      {light_theme, toggle("App/Pane", "Scrolls")}},

@@ -308,7 +308,7 @@ TEST_F(OverlayTest, ABarOverAHostWithoutLayoutStaysHiddenWhenItStopsFloating) {
     EXPECT_FALSE(d.outer->isVisible());
 }
 
-TEST_F(OverlayTest, OverlayNodesInsideAModalDoNotFloat) {
+TEST_F(OverlayTest, OverlayNodesInsideAModalFloatInTheDialog) {
     RenderNode dialog = make_node(NodeKind::Box, "", "Dialog");
     dialog.props.overlay = "Modal";
     RenderNode bar_node = floating("PinnedBottom");
@@ -316,8 +316,10 @@ TEST_F(OverlayTest, OverlayNodesInsideAModalDoNotFloat) {
     bar_node.children[0].path = "Dialog/Bar/Content";
     dialog.children = {bar_node};
     view.open_modal(dialog, "", 0);
-    EXPECT_FALSE(record("Dialog/Bar").floating_bar);
-    EXPECT_EQ(record("Dialog").children_layout->indexOf(record("Dialog/Bar").outer), 1);
+    EXPECT_TRUE(record("Dialog/Bar").floating_bar);
+    EXPECT_EQ(record("Dialog/Bar").host_path, "Dialog");
+    EXPECT_EQ(record("Dialog").children_layout->indexOf(record("Dialog/Bar").outer), -1);
+    EXPECT_EQ(record("Dialog/Bar").outer->parentWidget(), record("Dialog").box);
 }
 
 }  // namespace
