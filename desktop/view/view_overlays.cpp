@@ -31,6 +31,14 @@ void lower_count(DesktopView::DNode* host) {
     }
 }
 
+// A fully opaque effect draws its widget straight onto the device it is painting, through a
+// second painter on it, which an effect further down (a bar floating inside a bar) cannot
+// begin beside. An effect therefore works only while it makes its widget see-through.
+void set_effect_opacity(QGraphicsOpacityEffect* effect, double opacity) {
+    effect->setOpacity(opacity);
+    effect->setEnabled(opacity < 1);
+}
+
 void centre_over(QWidget* dialog, QWidget* window) {
     const QRect area = window->geometry();
     dialog->move(area.x() + (area.width() - dialog->width()) / 2,
@@ -190,7 +198,7 @@ void DesktopView::place_bar(DNode& d, double progress) {
     d.outer->raise();
     d.bar_progress = progress;
     if (d.bar_effect != nullptr) {
-        d.bar_effect->setOpacity(1 - progress);
+        set_effect_opacity(d.bar_effect, 1 - progress);
     }
     set_bar_margin(d, d.is_sheet ? 0 : pixels((1 - progress) * height));
 }
@@ -253,7 +261,7 @@ void DesktopView::place_side(DNode& d, double progress) {
     if (d.scrim != nullptr) {
         d.scrim->setGeometry(inset, inset, inner_width, inner_height);
         d.scrim->stackUnder(d.outer);
-        d.scrim_effect->setOpacity(1 - progress);
+        set_effect_opacity(d.scrim_effect, 1 - progress);
     }
 }
 
