@@ -2,6 +2,7 @@
 // structure (parent, child order) that patches and overlays navigate.
 
 #include <QApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -10,11 +11,14 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "app/zapp.hpp"
 #include "desktop/view/view_private.hpp"
 #include "desktop/widgets/box_widget.hpp"
 #include "desktop/widgets/combo_widget.hpp"
+#include "desktop/widgets/content_scroll_area.hpp"
 #include "desktop/widgets/editor_widget.hpp"
 #include "desktop/widgets/icon_widget.hpp"
 #include "desktop/widgets/image_widget.hpp"
@@ -32,6 +36,28 @@ namespace {
 QString qt_text(const std::string& text) {
     return QString::fromStdString(text);
 }
+
+// Re-parenting a widget that has a style sheet polishes it again, and the style puts back the
+// palette the widget had when it was polished before: a Markdown widget moved into a scroll
+// area after a theme switch would show the old theme's colours. A Markdown widget's colours
+// are its palette, so they are applied again whenever its style has been applied anew.
+class KeepMarkdownColours : public QObject {
+public:
+    KeepMarkdownColours(MarkdownWidget* markdown, std::function<void()> reapply)
+        : QObject(markdown), reapply_(std::move(reapply)) {
+        markdown->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::StyleChange) {
+            reapply_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> reapply_;
+};
 
 bool is_clickable(int kind) {
     return kind == static_cast<int>(NodeKind::Button) ||
@@ -167,6 +193,12 @@ QWidget* DesktopView::create_widget(const RenderNode& node, const std::string& p
             // As an Update does: applying the props renders the source already in place, once.
             markdown->source = qt_text(node.text);
             markdown->apply_props(props);
+            new KeepMarkdownColours(markdown, [this, path, markdown] {
+                // The props the node took last, kept with its size rule.
+                if (DNode* current = find_node(path); current && current->markdown == markdown) {
+                    markdown->apply_props(current->size_props);
+                }
+            });
             d.widget = markdown;
             d.markdown = markdown;
             break;
@@ -364,7 +396,7 @@ void DesktopView::insert_into_parent(QWidget* outer, const std::string& parent, 
 QWidget* DesktopView::make_scroll_area(ZBoxWidget* box, const RenderProps& props) {
     auto* box_layout = new QVBoxLayout(box);
     box_layout->setContentsMargins(0, 0, 0, 0);
-    auto* area = new QScrollArea(box);
+    auto* area = new ContentScrollArea(box);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setStyleSheet(

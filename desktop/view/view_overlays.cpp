@@ -5,6 +5,7 @@
 #include <QEasingCurve>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <algorithm>
@@ -51,6 +52,54 @@ private:
     std::function<void(QWidget*)> follow;
 };
 
+// A fully opaque effect draws its widget straight onto the device it is painting, through a
+// second painter on it, which an effect further down (a bar floating inside a bar) cannot
+// begin beside. An effect therefore works only while it makes its widget see-through.
+void set_effect_opacity(QGraphicsOpacityEffect* effect, double opacity) {
+    effect->setOpacity(opacity);
+    effect->setEnabled(opacity < 1);
+}
+
+void centre_over(QWidget* dialog, QWidget* window) {
+    const QRect area = window->geometry();
+    dialog->move(area.x() + (area.width() - dialog->width()) / 2,
+                 area.y() + (area.height() - dialog->height()) / 2);
+}
+
+// Keeps a dialog where a dialog opened now would stand, centred over the main window, when
+// its content gives it a new size, and when the main window shows (a dialog of the first pass
+// opens before the window has its size and place). A resize of the main window alone leaves
+// the dialog where it is.
+class KeepCentred : public QObject {
+public:
+    KeepCentred(QWidget* dialog, QWidget* window)
+        : QObject(dialog), dialog_(dialog), window_(window) {
+        dialog->installEventFilter(this);
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == dialog_ && event->type() == QEvent::Resize) {
+            centre();
+        } else if (watched == window_ && event->type() == QEvent::Show) {
+            // The platform places the window only once it shows.
+            QMetaObject::invokeMethod(
+                this, [this] { centre(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void centre() {
+        if (!window_.isNull()) {
+            centre_over(dialog_, window_);
+        }
+    }
+
+    QWidget* dialog_;  // the parent: this filter dies with it
+    QPointer<QWidget> window_;
+};
+
 }  // namespace
 
 bool is_float_form(const std::string& overlay) {
@@ -80,11 +129,14 @@ void DesktopView::open_modal(const RenderNode& node, const std::string& parent, 
     layout->setSizeConstraint(QLayout::SetFixedSize);
     dialog->adjustSize();
 
-    const QRect window = root->window()->geometry();
-    dialog->move(window.x() + (window.width() - dialog->width()) / 2,
-                 window.y() + (window.height() - dialog->height()) / 2);
+    centre_over(dialog, root->window());
+    new KeepCentred(dialog, root->window());
     dialog->show();
     modals[node.path] = ModalOverlay{dialog, backdrop};
+    // Bars and side sheets float inside a dialog as they do anywhere else, and as an Update
+    // that makes one of its nodes float would float it.
+    apply_floats(node);
+    note_floating(node);
 }
 
 void DesktopView::close_modal(const std::string& path) {
@@ -176,13 +228,17 @@ void DesktopView::place_bar(DNode& d, double progress) {
     const int inset = host->border_inset;
     const int width = host->box->width() - 2 * inset;
     const int for_width = d.outer->hasHeightForWidth() ? d.outer->heightForWidth(width) : 0;
-    const int height = for_width > 0 ? for_width : d.outer->sizeHint().height();
+    // Within the bar's own height limits, as a layout would place it: a bar of a fixed
+    // height and no content still stands on the bottom edge.
+    const int height = std::clamp(for_width > 0 ? for_width : d.outer->sizeHint().height(),
+                                  d.outer->minimumHeight(),
+                                  std::max(d.outer->minimumHeight(), d.outer->maximumHeight()));
     const int y = host->box->height() - inset - height + pixels(height * progress);
     d.outer->setGeometry(inset, y, width, height);
     d.outer->raise();
     d.bar_progress = progress;
     if (d.bar_effect != nullptr) {
-        d.bar_effect->setOpacity(1 - progress);
+        set_effect_opacity(d.bar_effect, 1 - progress);
     }
     set_bar_margin(d, d.is_sheet ? 0 : pixels((1 - progress) * height));
 }
@@ -245,7 +301,7 @@ void DesktopView::place_side(DNode& d, double progress) {
     if (d.scrim != nullptr) {
         d.scrim->setGeometry(inset, inset, inner_width, inner_height);
         d.scrim->stackUnder(d.outer);
-        d.scrim_effect->setOpacity(1 - progress);
+        set_effect_opacity(d.scrim_effect, 1 - progress);
     }
 }
 

@@ -331,6 +331,9 @@ void DesktopView::update_container(DNode& d, const RenderProps& props, const std
             } else {
                 item->setAlignment(cross_alignment(d.is_row, d.align));
             }
+            // The layout item keeps the size limits it worked out under the old alignment
+            // (an aligned axis has none) until its widget's geometry changes.
+            widget->updateGeometry();
         }
         layout->invalidate();
     }
@@ -515,9 +518,13 @@ void DesktopView::rewrap_child(DNode& d, const RenderNode& node, const std::stri
         rewrap_bar(d, node, path);
         return;
     }
-    DNode* p = find_node(d.parent);
+    // A dialog's node stands in the dialog's layout, not in its parent's.
+    const auto modal = modals.find(path);
+    DNode* p = modal == modals.end() ? find_node(d.parent) : nullptr;
     QBoxLayout* layout = nullptr;
-    if (d.parent.empty()) {
+    if (modal != modals.end()) {
+        layout = qobject_cast<QBoxLayout*>(modal->second.dialog->layout());
+    } else if (d.parent.empty()) {
         layout = root_layout;
     } else if (p != nullptr) {
         layout = p->children_layout;

@@ -68,6 +68,16 @@ EditorWidget::EditorWidget() {
 
 void EditorWidget::apply(const RenderProps& props, const std::string& placeholder,
                          const std::string& text, bool initial) {
+    // A new font or mode changes the size the enclosing layout gave the widget.
+    const QSize old_hint = sizeHint();
+    apply_fields(props, placeholder, text, initial);
+    if (sizeHint() != old_hint) {
+        updateGeometry();
+    }
+}
+
+void EditorWidget::apply_fields(const RenderProps& props, const std::string& placeholder,
+                                const std::string& text, bool initial) {
     font_px = props.font_size > 0 ? props.font_size : 14;
     label_px = std::max(font_px * 0.72, 9.0);
     insets = box_insets(props);
@@ -293,7 +303,12 @@ QSize EditorWidget::sizeHint() const {
     const int big = QFontMetrics(label_font(font_px)).height();
     const int vertical = insets.top() + insets.bottom();
     if (is_multiline) {
-        return {0, 3 * big + vertical + 8};
+        // As wide as a line edit asks to be (seventeen 'x' of the font), so that a column
+        // which centres its children does not show the field 0 wide.
+        const int width =
+            QFontMetrics(label_font(font_px)).horizontalAdvance(QLatin1Char('x')) * 17 +
+            insets.left() + insets.right();
+        return {width, 3 * big + vertical + 8};
     }
     const int small = QFontMetrics(label_font(label_px)).height();
     return {line_edit->sizeHint().width(), small + vertical + big + 4};

@@ -73,6 +73,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // `apply` without telling the enclosing layout about a new size hint.
+    void apply_fields(const RenderProps& props, const std::string& placeholder,
+                      const std::string& text, bool initial);
+
     // A read-only text shows its last line: set when its text is replaced, kept while the view
     // stays at the bottom, so a text laid out (or grown) only later still ends there.
     bool stick_to_bottom_ = false;

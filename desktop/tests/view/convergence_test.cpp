@@ -22,6 +22,7 @@ using testing::set_list;
 using testing::set_text;
 using testing::Step;
 using testing::toggle;
+using testing::window_size;
 using testing::WindowSetup;
 
 constexpr const char* kStyles = R"(
@@ -204,6 +205,10 @@ struct StyledRow {
     const char* name;
     WindowSetup setup;
     std::vector<Step> steps;
+    // A size the window takes after the steps (none when 0); the fresh window has it from
+    // the start.
+    int resized_width = 0;
+    int resized_height = 0;
 };
 
 void PrintTo(const StyledRow& row, std::ostream* out) {
@@ -223,8 +228,44 @@ TEST_P(StyledConvergenceTest, PatchedWindowShowsWhatAFreshOneShows) {
     for (const Step& step : row.steps) {
         patched.pass(step);
     }
-    LiveView fresh(row.setup, row.steps);
+    WindowSetup final_setup = row.setup;
+    if (row.resized_width > 0) {
+        patched.resize(row.resized_width, row.resized_height);
+        final_setup.width = row.resized_width;
+        final_setup.height = row.resized_height;
+    }
+    LiveView fresh(final_setup, row.steps);
     EXPECT_EQ(patched.shown(), fresh.shown());
+}
+
+constexpr const char* kPinnedInModal = R"(
+App << Zintra/Box:
+    Dialog << Zintra/Box:
+        Overlay: "Modal"
+        Size.Width: 200
+        Size.Height: 120
+        Body << Zintra/Text:
+            Text: "body"
+        Foot << Zintra/Box:
+            Overlay: "" @Pinned: "PinnedBottom"
+            Note << Zintra/Text:
+                Text: "foot"
+)";
+
+void pinned(ZApp& app) {
+    app.toggle_state("App/Dialog/Foot", "Pinned");
+}
+
+constexpr const char* kMarkdownInPane = R"(
+App << Zintra/Box:
+    Pane << Zintra/Box:
+        Layout.Scroll: "" @Scrolls: "Vertical"
+        Doc << Zintra/Markdown:
+            Text: "some *text*"
+)";
+
+void light_theme(ZApp& app) {
+    app.select_theme("Light (plindorllc)");
 }
 
 const StyledRow kStyledRows[] = {
@@ -373,6 +414,96 @@ App << Zintra/Box:
 )",
       {}},
      {toggle("App/Sheet/Note", "Alt")}},
+    {"editor_font_grows",
+     {R"(
+App << Zintra/Box:
+    Field << Zintra/Editor:
+        Font.Size: 14 @Alt: 24
+)",
+      {}},
+     {toggle("App/Field", "Alt")}},
+    {"editor_turns_multi_line_in_a_centred_column",
+     {R"(
+App << Zintra/Box:
+    Field << Zintra/Editor:
+        Multiline: 0 @Alt: 1
+        Size.Height: 80
+)",
+      {}},
+     {toggle("App/Field", "Alt")}},
+    // The fresh window knows its width class before its first pass.
+    {"scrolling_spacing_by_width_class",
+     {R"(
+App << Zintra/Box:
+    Strip << Zintra/Box:
+        Layout.Scroll: "Horizontal"
+        Layout.Spacing: 8 @Medium: 4
+        One << Zintra/Icon:
+            Source: "check"
+        Two << Zintra/Icon:
+            Source: "check"
+        Label << Zintra/Text:
+            Text: "label"
+            Size.Height: 24
+)",
+      {}},
+     {window_size(800, 700)}},
+    {"modal_widens",
+     {R"(
+App << Zintra/Box:
+    Dialog << Zintra/Box:
+        Overlay: "Modal"
+        Size.Width: 200 @Alt: 400
+        Size.Height: 100
+        Message << Zintra/Text:
+            Text: "modal"
+)",
+      {}},
+     {toggle("App/Dialog", "Alt")}},
+    {"modal_takes_a_maximum_width",
+     {R"(
+App << Zintra/Box:
+    Dialog << Zintra/Box:
+        Overlay: "Modal"
+        Size.Max Width: 0 @Alt: 120
+        Message << Zintra/Text:
+            Text: "a text far longer than the one hundred and twenty pixels it gets"
+)",
+      {}},
+     {toggle("App/Dialog", "Alt")}},
+    // A bar pinned inside a dialog floats at the dialog's foot however it got there.
+    {"bar_pins_inside_a_modal", {kPinnedInModal, {}}, {toggle("App/Dialog/Foot", "Pinned")}},
+    {"bar_leaves_its_pin_inside_a_modal",
+     {kPinnedInModal, pinned},
+     {toggle("App/Dialog/Foot", "Pinned")}},
+    {"markdown_into_a_scroll_area_after_a_theme_switch",
+     {kMarkdownInPane, {}},
+     {light_theme, toggle("App/Pane", "Scrolls")}},
+    {"row_alignment_to_stretch",
+     {R"(
+App << Zintra/Box:
+    Strip << Zintra/Box:
+        Layout.Direction: "Row"
+        Size.Height: 120
+        Layout.Align: "Center" @Alt: "Stretch"
+        Mark << Zintra/Icon:
+            Source: "check"
+)",
+      {}},
+     {toggle("App/Strip", "Alt")}},
+    {"stretching_child_of_fixed_width_by_width_class",
+     {R"(
+App << Zintra/Box:
+    Layout.Direction: "Column" @Narrow: "Row"
+    Choice << Zintra/Text:
+        Text: "choice"
+        Size.Width: 160
+        Layout.Grow: 1
+)",
+      {}},
+     {window_size(600, 840)},
+     600,
+     840},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, StyledConvergenceTest, ::testing::ValuesIn(kStyledRows),

@@ -138,6 +138,13 @@ Step set_options(const std::string& path, ZApp::ComboOptions options) {
     return [=](ZApp& app) { app.combo_options[path] = options; };
 }
 
+Step window_size(int width, int height) {
+    return [=](ZApp& app) {
+        app.set_window_width(width);
+        app.set_window_height(height);
+    };
+}
+
 void finish_animations(QWidget* window) {
     for (QVariantAnimation* animation : window->findChildren<QVariantAnimation*>()) {
         if (animation->state() == QAbstractAnimation::Running) {
@@ -150,7 +157,11 @@ Lines describe_window(const DesktopView& view) {
     Lines lines;
     describe(view.root, 0, lines);
     for (const auto& [path, modal] : view.modals) {
-        lines.push_back("modal " + path);
+        // Where the dialog stands over the main window.
+        const QPoint at =
+            modal.dialog->geometry().topLeft() - view.root->window()->geometry().topLeft();
+        lines.push_back("modal " + path + " @" + std::to_string(at.x()) + "," +
+                        std::to_string(at.y()));
         describe(modal.dialog, 1, lines);
     }
     return lines;
@@ -169,6 +180,8 @@ LiveView::LiveView(const WindowSetup& setup, const std::vector<Step>& steps) {
     app.set_window_width(static_cast<double>(setup.width));
     app.set_window_height(static_cast<double>(setup.height));
     QWidget* window = view.build();
+    // As the program shows it.
+    window->setWindowFlag(Qt::FramelessWindowHint);
     window->resize(setup.width, setup.height);
     window->show();
     settle_events();

@@ -22,6 +22,8 @@ Step hide(const std::string& path, bool hidden);
 Step set_list(const std::string& name, std::vector<ListEntry> entries);
 Step select_theme(const std::string& key);
 Step set_options(const std::string& path, ZApp::ComboOptions options);
+// The model hears the window's size (its width class, its height) without a window resizing.
+Step window_size(int width, int height);
 
 // Every running animation of the window jumped to its end.
 void finish_animations(QWidget* window);

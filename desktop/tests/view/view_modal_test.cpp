@@ -74,8 +74,9 @@ TEST_F(ModalTest, ModalNodeOpensCentredOverTheWindowAndBlocksIt) {
     EXPECT_EQ(backdrop->geometry(), view.root->rect());
     EXPECT_EQ(backdrop->styleSheet(), "background-color: rgba(0, 0, 0, 0.5);");
     EXPECT_EQ(QApplication::activeModalWidget(), dialog.data());
-    // Overlay nodes inside a dialog stay in its layout.
-    EXPECT_FALSE(record("App/Dialog/Inner").floating_bar);
+    // A bar inside a dialog floats at the dialog's foot.
+    EXPECT_TRUE(record("App/Dialog/Inner").floating_bar);
+    EXPECT_EQ(record("App/Dialog/Inner").outer->geometry(), QRect(0, 80, 200, 20));
 
     click_open_through_the_window();
     EXPECT_EQ(open_clicks, 1);

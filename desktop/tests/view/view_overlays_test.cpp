@@ -3,9 +3,13 @@
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
 #include <QVariantAnimation>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "desktop/tests/view/view_fixture.hpp"
 #include "desktop/widgets/box_widget.hpp"
+#include "desktop/widgets/root_container.hpp"
 
 namespace Zintra {
 namespace {
@@ -308,7 +312,7 @@ TEST_F(OverlayTest, ABarOverAHostWithoutLayoutStaysHiddenWhenItStopsFloating) {
     EXPECT_FALSE(d.outer->isVisible());
 }
 
-TEST_F(OverlayTest, OverlayNodesInsideAModalDoNotFloat) {
+TEST_F(OverlayTest, OverlayNodesInsideAModalFloatInTheDialog) {
     RenderNode dialog = make_node(NodeKind::Box, "", "Dialog");
     dialog.props.overlay = "Modal";
     RenderNode bar_node = floating("PinnedBottom");
@@ -316,8 +320,92 @@ TEST_F(OverlayTest, OverlayNodesInsideAModalDoNotFloat) {
     bar_node.children[0].path = "Dialog/Bar/Content";
     dialog.children = {bar_node};
     view.open_modal(dialog, "", 0);
-    EXPECT_FALSE(record("Dialog/Bar").floating_bar);
-    EXPECT_EQ(record("Dialog").children_layout->indexOf(record("Dialog/Bar").outer), 1);
+    EXPECT_TRUE(record("Dialog/Bar").floating_bar);
+    EXPECT_EQ(record("Dialog/Bar").host_path, "Dialog");
+    EXPECT_EQ(record("Dialog").children_layout->indexOf(record("Dialog/Bar").outer), -1);
+    EXPECT_EQ(record("Dialog/Bar").outer->parentWidget(), record("Dialog").box);
+}
+
+// Everything Qt reports while it is alive.
+class QtMessages {
+public:
+    QtMessages() {
+        const std::lock_guard lock(mutex());
+        captured().clear();
+        previous_ = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& message) {
+                const std::lock_guard lock(mutex());
+                captured().push_back(message.toStdString());
+            });
+    }
+    ~QtMessages() { qInstallMessageHandler(previous_); }
+    QtMessages(const QtMessages&) = delete;
+    QtMessages& operator=(const QtMessages&) = delete;
+
+    std::vector<std::string> all() const {
+        const std::lock_guard lock(mutex());
+        return captured();
+    }
+
+private:
+    static std::vector<std::string>& captured() {
+        static std::vector<std::string> messages;
+        return messages;
+    }
+    static std::mutex& mutex() {
+        static std::mutex guard;
+        return guard;
+    }
+
+    QtMessageHandler previous_ = nullptr;
+};
+
+using NestedFloatTest = ViewFixture;
+
+TEST_F(NestedFloatTest, FloatingNodesInsideFloatingNodesPaintWithoutClashingPainters) {
+    const QtMessages messages;
+    render_app(R"(
+App << Zintra/Box:
+    Layout.Align: "Stretch"
+    Host << Zintra/Box:
+        Size.Height: 400
+        Bar << Zintra/Box:
+            Overlay: "PinnedBottom"
+            Transform.Offset Y: 0 @Down: 0.5
+            Size.Height: 200
+            Fill: #303030
+            Inner << Zintra/Box:
+                Overlay: "PinnedBottom"
+                Fill: #505050
+                Note << Zintra/Text:
+                    Text: "inner"
+            Sheet << Zintra/Box:
+                Overlay: "SideSheet"
+                Size.Max Width: 80
+                Deep << Zintra/Box:
+                    Overlay: "ModalSheet"
+                    Text << Zintra/Text:
+                        Text: "deep"
+)");
+    ASSERT_TRUE(record("App/Host/Bar/Inner").floating_bar);
+    ASSERT_TRUE(record("App/Host/Bar/Sheet").floating_side);
+    ASSERT_TRUE(record("App/Host/Bar/Sheet/Deep").floating_bar);
+    view.root->repaint();
+    // The outer bar slides half away and back: see-through on the way, opaque at both ends.
+    for (int slide = 0; slide < 2; ++slide) {
+        app.toggle_state("App/Host/Bar", "Down");
+        rerender();
+        for (int ms = 0; ms <= 200; ms += 50) {
+            if (QVariantAnimation* animation = record("App/Host/Bar").float_anim) {
+                animation->setCurrentTime(ms);
+            }
+            view.root->repaint();
+        }
+    }
+    (void)view.root->grab();
+    for (const std::string& message : messages.all()) {
+        EXPECT_EQ(message.find("QPainter::begin"), std::string::npos) << message;
+    }
 }
 
 }  // namespace

@@ -119,6 +119,26 @@ TEST(EditorSizes, StyleNumbersOutOfRangeGiveUsableSizes) {
     EXPECT_GE(editor.line_edit->width(), 0);
 }
 
+// A layout that centres its children gives each its hinted width: a multi-line field asks for
+// one that follows its font, as a single-line field does.
+TEST(EditorSizes, EveryModeAsksForAWidthThatFollowsTheFont) {
+    for (const bool multiline : {false, true}) {
+        SCOPED_TRACE(multiline);
+        std::vector<int> widths;
+        for (const double font_size : {14.0, 24.0}) {
+            EditorWidget editor;
+            RenderProps props = padded(4, 1);
+            props.multiline = multiline;
+            props.font_size = font_size;
+            editor.apply(props, "", "", true);
+            widths.push_back(editor.sizeHint().width());
+            EXPECT_EQ(editor.minimumSizeHint().width(), 0);
+        }
+        EXPECT_GT(widths[0], 0);
+        EXPECT_GT(widths[1], widths[0]);
+    }
+}
+
 TEST(EditorSizes, ASideIconTakesRoomAtTheLeft) {
     EditorWidget editor;
     RenderProps props = padded(10, 2);  // left inset 10
