@@ -1,7 +1,6 @@
 #include "desktop/tests/view/random_window.hpp"
 
 #include <algorithm>
-#include <iterator>
 #include <random>
 #include <set>
 #include <string_view>
@@ -10,16 +9,10 @@
 namespace Zintra::testing {
 
 const std::vector<KnownDivergence> kKnownDivergences = {
-    {"scroll_content_size",
-     "a scrolling box keeps the size its content had when it was first measured"},
-    {"editor_font", "an editor whose font size changes keeps its old width"},
-    {"editor_multiline", "an editor that becomes multi-line keeps the one-line width"},
-    {"floating_in_modal", "a node that floats inside a modal dialog floats only when patched"},
-    {"modal_size", "a modal dialog whose width or maximum width changes keeps its old geometry"},
+    {"scroll_both_wrapping_text",
+     "in a box scrolling both ways, a wrapping text inserted by a later pass wraps narrower "
+     "than in a fresh window"},
     {"overlay_margin", "a floating or modal node whose margins change keeps its old margins"},
-    {"markdown_theme_colour",
-     "a Markdown node that leaves a floating bar after a theme switch takes the old theme's "
-     "text colour"},
     {"modal_emptied",
      "a modal dialog whose content goes keeps the content's size, against 640 x 480 fresh"},
 };
@@ -190,32 +183,12 @@ private:
         return items[static_cast<std::size_t>(below(static_cast<int>(items.size())))];
     }
 
-    // What the known divergences keep out: a key altogether, its state variants, or values.
-    bool key_drawn(const std::string& kind, const std::string& key) const {
-        if (key == "Size.Height Viewport") {
-            return !avoids("viewport_heights");
-        }
-        if (kind == "Text" && key == "Size.Max Width") {
-            return !avoids("max_width_text_wrap");
-        }
-        if (kind == "Markdown" && key == "Overlay") {
-            return !avoids("markdown_theme_colour");
-        }
-        return key != "Layout.Scroll" || !avoids("scroll_content_size");
-    }
-    bool variants_drawn(const std::string& kind, const std::string& key) const {
-        if (kind == "Editor" && key == "Font.Size") {
-            return !avoids("editor_font");
-        }
-        return kind != "Editor" || key != "Multiline" || !avoids("editor_multiline");
-    }
-    Values values_drawn(const Values& values, const std::string& key, bool variants) const {
+    // What the known divergences keep out of the values of a key.
+    Values values_drawn(const Values& values, const std::string& key) const {
         Values kept;
         for (const std::string& value : values) {
-            const bool empty_text = key == "Text" && value == "\"\"" && avoids("text_to_empty");
-            const bool zero_size = variants && (key == "Size.Width" || key == "Size.Height") &&
-                                   value == "0" && avoids("size_back_to_zero");
-            if (!empty_text && !zero_size) {
+            if (key != "Layout.Scroll" || value != "\"Both\"" ||
+                !avoids("scroll_both_wrapping_text")) {
                 kept.push_back(value);
             }
         }
@@ -224,7 +197,7 @@ private:
 
     // One attribute line; a floating form changes only to and from the flow, and a node becomes
     // "Modal" only as it is made, as the view decides on purpose.
-    StyleLine line(const std::string& kind, const KeyValues& key, const Values& states) {
+    StyleLine line(const KeyValues& key, const Values& states) {
         StyleLine made{key.key, {}, {}};
         if (made.key == "Overlay") {
             const std::string form = chance(20) ? "\"Modal\"" : pick(kFloatingForms);
@@ -236,9 +209,8 @@ private:
             }
             return made;
         }
-        const int variants =
-            chance(50) && variants_drawn(kind, made.key) ? 1 + (chance(20) ? 1 : 0) : 0;
-        const Values values = values_drawn(*key.values, made.key, variants > 0);
+        const int variants = chance(50) ? 1 + (chance(20) ? 1 : 0) : 0;
+        const Values values = values_drawn(*key.values, made.key);
         made.value = pick(values);
         std::set<std::string> used;
         for (int i = 0; i < variants; ++i) {
@@ -260,23 +232,14 @@ private:
             const bool taken = std::any_of(made.lines.begin(), made.lines.end(),
                                            [&](const StyleLine& l) { return l.key == key.key; });
             const bool overlay = std::string_view(key.key) == "Overlay";
-            if (!taken && key_drawn(made.kind, key.key) && !(overlay && no_overlay)) {
-                made.lines.push_back(line(made.kind, key, states));
+            if (!taken && !(overlay && no_overlay)) {
+                made.lines.push_back(line(key, states));
             }
         }
     }
 
-    // A caption for a Text node that has none, while an empty label is a known divergence.
-    void give_text(StyleNode& made) {
-        const bool has_text = std::any_of(made.lines.begin(), made.lines.end(),
-                                          [](const StyleLine& l) { return l.key == "Text"; });
-        if (made.kind == "Text" && !has_text && avoids("empty_text_font")) {
-            made.lines.push_back({"Text", pick(values_drawn(kTexts, "Text", false)), {}});
-        }
-    }
-
     std::string text_value() {
-        const std::string value = pick(values_drawn(kTexts, "Text", false));
+        const std::string value = pick(kTexts);
         return value.substr(1, value.size() - 2);
     }
 
@@ -284,11 +247,7 @@ private:
         static const Values all = {
             "Box",  "Box",    "Box",       "Box",       "Text",     "Text", "Text",  "Button",
             "Icon", "Editor", "Combo Box", "Check Box", "Markdown", "QR",   "Image", "Link"};
-        Values kinds;
-        std::copy_if(all.begin(), all.end(), std::back_inserter(kinds), [this](const auto& kind) {
-            return kind != "Combo Box" || !avoids("combo_box");
-        });
-        return pick(kinds);
+        return pick(all);
     }
 
     // A node and its subtree; `path` is empty inside a list item's template, whose nodes are no
@@ -302,17 +261,14 @@ private:
         if (node_kind == "Check Box") {
             states.push_back("Checked");
         }
-        add_lines(made, kAnyKind, below(3), states,
-                  depth == 0 || (in_modal && avoids("floating_in_modal")));
+        add_lines(made, kAnyKind, below(3), states, depth == 0);
         add_lines(made, keys_of(node_kind), 1 + below(3), states, false);
-        give_text(made);
         const std::string form = overlay_of(made);
         keep_out_of_overlays(made, form);
         if (!path.empty()) {
             note_target(path, made, form, in_modal);
         }
-        const bool floating = !form.empty() && form != "\"Modal\"";
-        if (node_kind != "Box" || depth >= 3 || (floating && avoids("floating_bar_content"))) {
+        if (node_kind != "Box" || depth >= 3) {
             return made;
         }
         if (depth > 0 && !path.empty() && chance(20) && budget_ < 8) {
@@ -342,22 +298,13 @@ private:
         return {};
     }
 
-    // Keys whose changes diverge on floating and modal nodes.
+    // Margins whose changes diverge on floating and modal nodes.
     void keep_out_of_overlays(StyleNode& made, const std::string& form) const {
         if (form.empty()) {
             return;
         }
-        const bool modal = form == "\"Modal\"";
-        if (!modal && avoids("floating_grow")) {
-            std::erase_if(made.lines, [](const StyleLine& l) { return l.key == "Layout.Grow"; });
-        }
-        if (!modal && avoids("floating_max_width")) {
-            std::erase_if(made.lines, [](const StyleLine& l) { return l.key == "Size.Max Width"; });
-        }
         for (StyleLine& l : made.lines) {
-            const bool size = modal && l.key.starts_with("Size.") && avoids("modal_size");
-            const bool margin = l.key.starts_with("Margins.") && avoids("overlay_margin");
-            if (size || margin) {
+            if (l.key.starts_with("Margins.") && avoids("overlay_margin")) {
                 l.variants.clear();
             }
         }
@@ -434,10 +381,7 @@ private:
         ids.resize(static_cast<std::size_t>(below(5)));
         Pairs made;
         for (const std::string& id : ids) {
-            std::string title = pick(kTitles);
-            while (title.empty() && avoids("text_to_empty")) {
-                title = pick(kTitles);
-            }
+            const std::string title = pick(kTitles);
             made.emplace_back(id, title == "entry" ? "entry " + id : title);
         }
         return made;
@@ -461,8 +405,7 @@ private:
         for (const std::string& list : targets_.lists) {
             made.push_back(change_of(Change::Kind::List, list, {}, entries()));
         }
-        for (const std::string& combo :
-             avoids("combo_options") ? std::vector<std::string>() : targets_.combos) {
+        for (const std::string& combo : targets_.combos) {
             made.push_back(change_of(Change::Kind::Options, combo, {}, options()));
         }
         for (const std::string& modal : targets_.modals) {
@@ -517,12 +460,16 @@ private:
                 case 10:
                     light_ = !light_;
                     return change_of(Change::Kind::Theme, light_ ? kLight : kDark);
-                case 11: {
-                    const auto& [width, height] = pick(kWindowSizes);
-                    return Change{Change::Kind::Resize, {}, {}, {}, width, height};
-                }
+                case 11:
+                    // An open dialog stays where it stood when the main window is resized, as
+                    // the view decides on purpose, while a fresh one is centred over it.
+                    if (targets_.modals.empty()) {
+                        const auto& [width, height] = pick(kWindowSizes);
+                        return Change{Change::Kind::Resize, {}, {}, {}, width, height};
+                    }
+                    break;
                 default:
-                    if (!targets_.combos.empty() && !avoids("combo_options")) {
+                    if (!targets_.combos.empty()) {
                         return change_of(Change::Kind::Options, pick(targets_.combos), {},
                                          options());
                     }
