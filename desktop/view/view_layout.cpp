@@ -136,6 +136,20 @@ void apply_layout_padding(QLayout* layout, const RenderProps& props) {
         border + pixels(props.padding_right), border + pixels(props.padding_bottom));
 }
 
+void apply_children_layout(QBoxLayout& layout, const RenderProps& props, bool& is_row) {
+    layout.setDirection(box_direction(props.direction, is_row));
+    apply_layout_padding(&layout, props);
+    layout.setSpacing(pixels(props.spacing));
+}
+
+void note_container_props(DesktopView::DNode& d, const RenderProps& props) {
+    d.align = props.align;
+    d.justify = props.justify;
+    d.scroll = !props.scroll.empty();
+    d.border_inset = pixels(props.border_width);
+    d.base_bottom_margin = pixels(props.padding_bottom) + pixels(props.border_width);
+}
+
 void apply_fixed_size(QWidget* widget, const RenderProps& props) {
     set_width_rule(widget, pixels(props.width));
     set_height_rule(widget, pixels(props.height));

@@ -33,10 +33,6 @@ namespace Zintra {
 
 namespace {
 
-QString qt_text(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 // Re-parenting a widget that has a style sheet polishes it again, and the style puts back the
 // palette the widget had when it was polished before: a Markdown widget moved into a scroll
 // area after a theme switch would show the old theme's colours. A Markdown widget's colours
@@ -58,11 +54,6 @@ public:
 private:
     std::function<void()> reapply_;
 };
-
-bool is_clickable(int kind) {
-    return kind == static_cast<int>(NodeKind::Button) ||
-           kind == static_cast<int>(NodeKind::CheckBox);
-}
 
 // Frees the widget of a removed subtree while it stays in its window: unparenting it would
 // walk the window's whole focus chain for every removed node. Hidden and out of its layout at
@@ -86,6 +77,15 @@ void discard_widget(QWidget* outer, QBoxLayout* layout, int position) {
 }
 
 }  // namespace
+
+QString qt_text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+bool is_clickable(int kind) {
+    return kind == static_cast<int>(NodeKind::Button) ||
+           kind == static_cast<int>(NodeKind::CheckBox);
+}
 
 DesktopView::DesktopView(ZApp& application) : app(&application) {}
 
@@ -149,18 +149,7 @@ QWidget* DesktopView::create_widget(const RenderNode& node, const std::string& p
             // A text the user typed before this widget existed (the node was rebuilt) wins
             // over the node's own text.
             if (app->inputs.count(path) != 0) {
-                const std::string typed = app->input_value(path);
-                if (typed != node.text) {
-                    if (props.multiline) {
-                        editor->ensure_text_edit();
-                        editor->echo_guard = true;
-                        editor->text_edit->setPlainText(qt_text(typed));
-                        editor->echo_guard = false;
-                    } else {
-                        editor->line_edit->setText(qt_text(typed));
-                        editor->update_label(true);
-                    }
-                }
+                editor->set_text(app->input_value(path));
             }
             editor->change_callback = [this, path](const std::string& text) {
                 on_edit_input(path, text);
@@ -243,14 +232,9 @@ QWidget* DesktopView::create_widget(const RenderNode& node, const std::string& p
                 box->setCursor(Qt::ArrowCursor);
             }
             QWidget* content = props.scroll.empty() ? box : make_scroll_area(box, props);
-            auto* layout = new QBoxLayout(box_direction(props.direction, d.is_row), content);
-            apply_layout_padding(layout, props);
-            layout->setSpacing(pixels(props.spacing));
-            d.align = props.align;
-            d.justify = props.justify;
-            d.scroll = !props.scroll.empty();
-            d.border_inset = pixels(props.border_width);
-            d.base_bottom_margin = pixels(props.padding_bottom) + pixels(props.border_width);
+            auto* layout = new QBoxLayout(QBoxLayout::TopToBottom, content);
+            apply_children_layout(*layout, props, d.is_row);
+            note_container_props(d, props);
             d.has_flex_child =
                 std::any_of(node.children.begin(), node.children.end(), [&](const RenderNode& c) {
                     // The stretch the child will get, as the spacer updates read it, so

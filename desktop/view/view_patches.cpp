@@ -28,10 +28,6 @@ namespace Zintra {
 
 namespace {
 
-QString qt_text(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 MaxWidthContainer* as_max_width(QWidget* widget) {
     return dynamic_cast<MaxWidthContainer*>(widget);
 }
@@ -55,11 +51,6 @@ bool scroll_axes_differ(ZBoxWidget* box, const std::string& scroll) {
     QScrollArea* area = scroll_area_of(box);
     return area != nullptr && (area->verticalScrollBarPolicy() != vertical_policy(scroll) ||
                                area->horizontalScrollBarPolicy() != horizontal_policy(scroll));
-}
-
-bool is_clickable(int kind) {
-    return kind == static_cast<int>(NodeKind::Button) ||
-           kind == static_cast<int>(NodeKind::CheckBox);
 }
 
 }  // namespace
@@ -302,14 +293,8 @@ void DesktopView::update_container(DNode& d, const RenderProps& props, const std
         rebuild_container_layout(d, props);
     }
     QBoxLayout* layout = d.children_layout;
-    layout->setDirection(box_direction(props.direction, d.is_row));
-    apply_layout_padding(layout, props);
-    d.border_inset = pixels(props.border_width);
-    d.base_bottom_margin = pixels(props.padding_bottom) + pixels(props.border_width);
-    layout->setSpacing(pixels(props.spacing));
-    d.align = props.align;
-    d.justify = props.justify;
-    d.scroll = !props.scroll.empty();
+    apply_children_layout(*layout, props, d.is_row);
+    note_container_props(d, props);
 
     // Children's stretches follow their own updates; only a new axis or alignment changes
     // how every child stands.
@@ -485,9 +470,8 @@ void DesktopView::rebuild_container_layout(DNode& d, const RenderProps& props) {
     delete d.box->layout();
 
     QWidget* content = props.scroll.empty() ? d.box : make_scroll_area(d.box, props);
-    auto* layout = new QBoxLayout(box_direction(props.direction, d.is_row), content);
-    apply_layout_padding(layout, props);
-    layout->setSpacing(pixels(props.spacing));
+    auto* layout = new QBoxLayout(QBoxLayout::TopToBottom, content);
+    apply_children_layout(*layout, props, d.is_row);
     d.children_layout = layout;
     d.scroll = !props.scroll.empty();
 

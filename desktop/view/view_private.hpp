@@ -283,6 +283,10 @@ QBoxLayout::Direction box_direction(const std::string& direction, bool& is_row);
 // The stretches of the leading and trailing spacers of a container.
 void justify_stretches(bool scroll, const std::string& justify, bool has_flex_child, int& leading,
                        int& trailing);
+// A node's text, name or path (UTF-8) as Qt's text.
+QString qt_text(const std::string& text);
+// Only Button and Check Box nodes take clicks.
+bool is_clickable(int kind);
 // The overlay forms that float over the parent's box, outside its layout.
 bool is_float_form(const std::string& overlay);
 bool has_margin(const RenderProps& props);
@@ -292,6 +296,12 @@ void apply_margin(QLayout* layout, const RenderProps& props);
 QWidget* wrap_in_margin(DesktopView::DNode& d, const RenderProps& props);
 // Padding plus border width, so children never overlap the painted border.
 void apply_layout_padding(QLayout* layout, const RenderProps& props);
+// A container's children layout takes the props' direction, padding and spacing; sets
+// `is_row`.
+void apply_children_layout(QBoxLayout& layout, const RenderProps& props, bool& is_row);
+// What a container's record keeps of its props: alignment, justification, scrolling, the
+// border inset and the bottom margin a floating bar adds to.
+void note_container_props(DesktopView::DNode& d, const RenderProps& props);
 void apply_fixed_size(QWidget* widget, const RenderProps& props);
 void apply_icon_size(IconWidget* icon, const RenderProps& props);
 void apply_media_size(MediaWidget* media, const RenderProps& props);
