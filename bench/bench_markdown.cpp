@@ -3,7 +3,6 @@
 // the "ratio" counter), and a list nested 10,000 levels deep.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QString>
 #include <QTextDocument>
 #include <chrono>
@@ -101,16 +100,3 @@ void NestedLists(benchmark::State& state) {
 
 BENCHMARK(ChangelogAgainstQtImport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(NestedLists)->Arg(10000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    // Widgets need a platform; the offscreen one runs anywhere.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

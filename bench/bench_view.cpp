@@ -261,16 +261,3 @@ BENCHMARK(BM_RebuildWholeTree)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::
 BENCHMARK(BM_AppendRemoveEntries)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Keystroke)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnimatedIconTick)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    // Widgets need a platform; the offscreen one runs anywhere.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -18,6 +18,7 @@ namespace {
 using testing::hide;
 using testing::Lines;
 using testing::LiveView;
+using testing::select_theme;
 using testing::set_list;
 using testing::set_text;
 using testing::Step;
@@ -264,10 +265,6 @@ App << Zintra/Box:
             Text: "some *text*"
 )";
 
-void light_theme(ZApp& app) {
-    app.select_theme("Light (plindorllc)");
-}
-
 const StyledRow kStyledRows[] = {
     {"empty_label_font",
      {R"(
@@ -478,7 +475,7 @@ App << Zintra/Box:
      {toggle("App/Dialog/Foot", "Pinned")}},
     {"markdown_into_a_scroll_area_after_a_theme_switch",
      {kMarkdownInPane, {}},
-     {light_theme, toggle("App/Pane", "Scrolls")}},
+     {select_theme("Light (plindorllc)"), toggle("App/Pane", "Scrolls")}},
     {"row_alignment_to_stretch",
      {R"(
 App << Zintra/Box:
