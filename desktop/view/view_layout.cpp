@@ -106,6 +106,10 @@ void justify_stretches(bool scroll, const std::string& justify, bool has_flex_ch
     }
 }
 
+bool wants_max_width_container(const RenderProps& props) {
+    return props.max_width > 0 && props.overlay != "SideSheet";
+}
+
 bool has_margin(const RenderProps& props) {
     return props.margin_left > 0 || props.margin_top > 0 || props.margin_right > 0 ||
            props.margin_bottom > 0;
@@ -229,9 +233,10 @@ int DesktopView::layout_position(const DNode& parent, int index) const {
 
 void DesktopView::place_child(DNode& parent, QWidget* outer, int position,
                               const RenderProps& props) {
-    const bool capped_in_row = parent.is_row && props.max_width > 0;
-    const Qt::Alignment alignment =
-        props.max_width > 0 ? Qt::Alignment() : cross_alignment(parent.is_row, parent.align);
+    const bool capped_in_row = parent.is_row && wants_max_width_container(props);
+    const Qt::Alignment alignment = wants_max_width_container(props)
+                                        ? Qt::Alignment()
+                                        : cross_alignment(parent.is_row, parent.align);
     if (capped_in_row) {
         if (auto* container = dynamic_cast<MaxWidthContainer*>(outer);
             container != nullptr && !container->capped) {

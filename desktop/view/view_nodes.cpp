@@ -272,7 +272,7 @@ QWidget* DesktopView::create_widget(const RenderNode& node, const std::string& p
 
     QWidget* outer = wrap_in_margin(d, props);
     // A side sheet takes its maximum width when it floats.
-    if (props.max_width > 0 && props.overlay != "SideSheet") {
+    if (wants_max_width_container(props)) {
         outer = new MaxWidthContainer(outer, pixels(props.max_width));
     }
 

@@ -355,7 +355,7 @@ bool DesktopView::update_wrappers(DNode& d, const RenderNode& node, const std::s
     const RenderProps& props = node.props;
     MaxWidthContainer* container = as_max_width(d.outer);
     if (has_margin(props) != (d.margin_wrapper != nullptr) ||
-        (props.max_width > 0) != (container != nullptr)) {
+        wants_max_width_container(props) != (container != nullptr)) {
         rewrap_child(d, node, path);
         return true;
     }
@@ -502,6 +502,10 @@ void DesktopView::rewrap_child(DNode& d, const RenderNode& node, const std::stri
         rewrap_bar(d, node, path);
         return;
     }
+    if (d.floating_side) {
+        rewrap_side(d, node, path);
+        return;
+    }
     // A dialog's node stands in the dialog's layout, not in its parent's.
     const auto modal = modals.find(path);
     DNode* p = modal == modals.end() ? find_node(d.parent) : nullptr;
@@ -523,7 +527,7 @@ void DesktopView::rewrap_child(DNode& d, const RenderNode& node, const std::stri
     const int stretch = layout->stretch(position);
     const RenderProps& props = node.props;
     // As a fresh insertion places it: a maximum-width container takes no alignment.
-    const Qt::Alignment alignment = props.max_width > 0 || p == nullptr
+    const Qt::Alignment alignment = wants_max_width_container(props) || p == nullptr
                                         ? Qt::Alignment()
                                         : cross_alignment(p->is_row, p->align);
 
@@ -556,6 +560,20 @@ void DesktopView::rewrap_bar(DNode& d, const RenderNode& node, const std::string
     outer->setVisible(d.bar_progress < 1);
 }
 
+void DesktopView::rewrap_side(DNode& d, const RenderNode& node, const std::string& path) {
+    DNode* host = find_node(d.host_path);
+    if (host == nullptr || host->box == nullptr) {
+        return;
+    }
+    QWidget* outer = wrap_again(d, node.props, false);
+    set_outer(d, path, outer);
+    outer->setParent(host->box);
+    d.widget->show();
+    outer->show();
+    place_side(d, d.side_progress);
+    update_side_visibility(d);
+}
+
 QWidget* DesktopView::wrap_again(DNode& d, const RenderProps& props, bool capped) {
     QWidget* old_outer = d.outer;
     if (MaxWidthContainer* container = as_max_width(old_outer)) {
@@ -570,7 +588,7 @@ QWidget* DesktopView::wrap_again(DNode& d, const RenderProps& props, bool capped
     }
 
     QWidget* outer = wrap_in_margin(d, props);
-    if (props.max_width > 0) {
+    if (wants_max_width_container(props)) {
         auto* container = new MaxWidthContainer(outer, pixels(props.max_width));
         if (capped) {
             container->set_capped(true);

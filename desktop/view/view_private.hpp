@@ -214,6 +214,8 @@ public:
     void rewrap_child(DNode& d, const RenderNode& node, const std::string& path);
     // Wraps a floating bar again over its host, at its progress.
     void rewrap_bar(DNode& d, const RenderNode& node, const std::string& path);
+    // Wraps a floating side sheet again over its host, at its progress.
+    void rewrap_side(DNode& d, const RenderNode& node, const std::string& path);
     // Releases the record's wrappers and wraps its widget again for the props; returns the new
     // outermost widget, its maximum-width container capped when asked.
     QWidget* wrap_again(DNode& d, const RenderProps& props, bool capped);
@@ -290,6 +292,9 @@ bool is_clickable(int kind);
 // The overlay forms that float over the parent's box, outside its layout.
 bool is_float_form(const std::string& overlay);
 bool has_margin(const RenderProps& props);
+// A node shows at most its maximum width through a container, except a side sheet, which
+// applies the maximum to its own width as it floats.
+bool wants_max_width_container(const RenderProps& props);
 void apply_margin(QLayout* layout, const RenderProps& props);
 // The record's widget inside a margin wrapper when the props set a margin (kept in
 // `margin_wrapper`), else the widget itself.

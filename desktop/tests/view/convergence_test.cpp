@@ -266,6 +266,78 @@ App << Zintra/Box:
 )";
 
 const StyledRow kStyledRows[] = {
+    // A node that starts floating as a side sheet shows its maximum width as its own width, as
+    // a fresh side sheet does, without a container.
+    {"side_sheet_with_max_width_starts_floating",
+     {R"(
+App << Zintra/Box:
+    Size.Height: 300
+    Field << Zintra/Editor:
+        Size.Max Width: 100
+        Overlay: "" @A: "SideSheet"
+)",
+      {}},
+     {toggle("App/Field", "A")}},
+    {"margin_goes_modal",
+     {R"(
+App << Zintra/Box:
+    Size.Height: 300
+    Over << Zintra/Box:
+        Overlay: "Modal"
+        Margins.Top: 12 @B: 0
+        Note << Zintra/Text:
+            Text: "over"
+)",
+      {}},
+     {toggle("App/Over", "B")}},
+    {"margin_goes_pinnedbottom",
+     {R"(
+App << Zintra/Box:
+    Size.Height: 300
+    Over << Zintra/Box:
+        Overlay: "PinnedBottom"
+        Margins.Top: 12 @B: 0
+        Note << Zintra/Text:
+            Text: "over"
+)",
+      {}},
+     {toggle("App/Over", "B")}},
+    {"margin_goes_sidesheet",
+     {R"(
+App << Zintra/Box:
+    Size.Height: 300
+    Over << Zintra/Box:
+        Overlay: "SideSheet"
+        Margins.Top: 12 @B: 0
+        Note << Zintra/Text:
+            Text: "over"
+)",
+      {}},
+     {toggle("App/Over", "B")}},
+    {"margin_goes_modalsheet",
+     {R"(
+App << Zintra/Box:
+    Size.Height: 300
+    Over << Zintra/Box:
+        Overlay: "ModalSheet"
+        Margins.Top: 12 @B: 0
+        Note << Zintra/Text:
+            Text: "over"
+)",
+      {}},
+     {toggle("App/Over", "B")}},
+    {"margin_goes_bottomsheet",
+     {R"(
+App << Zintra/Box:
+    Size.Height: 300
+    Over << Zintra/Box:
+        Overlay: "BottomSheet"
+        Margins.Top: 12 @B: 0
+        Note << Zintra/Text:
+            Text: "over"
+)",
+      {}},
+     {toggle("App/Over", "B")}},
     {"empty_label_font",
      {R"(
 App << Zintra/Box:

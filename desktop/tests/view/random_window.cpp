@@ -12,7 +12,6 @@ const std::vector<KnownDivergence> kKnownDivergences = {
     {"scroll_both_wrapping_text",
      "in a box scrolling both ways, a wrapping text inserted by a later pass wraps narrower "
      "than in a fresh window"},
-    {"overlay_margin", "a floating or modal node whose margins change keeps its old margins"},
     {"modal_emptied",
      "a modal dialog whose content goes keeps the content's size, against 640 x 480 fresh"},
 };
@@ -264,7 +263,6 @@ private:
         add_lines(made, kAnyKind, below(3), states, depth == 0);
         add_lines(made, keys_of(node_kind), 1 + below(3), states, false);
         const std::string form = overlay_of(made);
-        keep_out_of_overlays(made, form);
         if (!path.empty()) {
             note_target(path, made, form, in_modal);
         }
@@ -296,18 +294,6 @@ private:
             }
         }
         return {};
-    }
-
-    // Margins whose changes diverge on floating and modal nodes.
-    void keep_out_of_overlays(StyleNode& made, const std::string& form) const {
-        if (form.empty()) {
-            return;
-        }
-        for (StyleLine& l : made.lines) {
-            if (l.key.starts_with("Margins.") && avoids("overlay_margin")) {
-                l.variants.clear();
-            }
-        }
     }
 
     void note_target(const std::string& path, const StyleNode& made, const std::string& form,
