@@ -162,7 +162,10 @@ Lines describe_window(const DesktopView& view) {
             modal.dialog->geometry().topLeft() - view.root->window()->geometry().topLeft();
         lines.push_back("modal " + path + " @" + std::to_string(at.x()) + "," +
                         std::to_string(at.y()));
-        describe(modal.dialog, 1, lines);
+        // A dialog of no size shows nothing of what it holds.
+        if (!modal.dialog->size().isEmpty()) {
+            describe(modal.dialog, 1, lines);
+        }
     }
     return lines;
 }

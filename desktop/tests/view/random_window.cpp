@@ -12,8 +12,6 @@ const std::vector<KnownDivergence> kKnownDivergences = {
     {"scroll_both_wrapping_text",
      "in a box scrolling both ways, a wrapping text inserted by a later pass wraps narrower "
      "than in a fresh window"},
-    {"modal_emptied",
-     "a modal dialog whose content goes keeps the content's size, against 640 x 480 fresh"},
 };
 
 namespace {
@@ -158,7 +156,7 @@ public:
 
     RandomCase make() {
         RandomCase random;
-        random.root = node("App", "Box", 0, false);
+        random.root = node("App", "Box", 0);
         random.root.name = "App";
         random.model = model();
         const int count = 5 + below(4);
@@ -250,9 +248,8 @@ private:
     }
 
     // A node and its subtree; `path` is empty inside a list item's template, whose nodes are no
-    // targets of their own. `in_modal` tells that an ancestor is a modal dialog.
-    StyleNode node(const std::string& path, const std::string& node_kind, int depth,
-                   bool in_modal) {
+    // targets of their own.
+    StyleNode node(const std::string& path, const std::string& node_kind, int depth) {
         ++budget_;
         StyleNode made;
         made.kind = node_kind;
@@ -264,7 +261,7 @@ private:
         add_lines(made, keys_of(node_kind), 1 + below(3), states, false);
         const std::string form = overlay_of(made);
         if (!path.empty()) {
-            note_target(path, made, form, in_modal);
+            note_target(path, made, form);
         }
         if (node_kind != "Box" || depth >= 3) {
             return made;
@@ -278,8 +275,8 @@ private:
             const std::string child_kind = kind();
             const std::string name =
                 child_kind.substr(0, child_kind.find(' ')) + std::to_string(++names_);
-            StyleNode child = node(path.empty() ? std::string() : path + "/" + name, child_kind,
-                                   depth + 1, in_modal || form == "\"Modal\"");
+            StyleNode child =
+                node(path.empty() ? std::string() : path + "/" + name, child_kind, depth + 1);
             child.name = name;
             made.children.push_back(std::move(child));
         }
@@ -296,10 +293,9 @@ private:
         return {};
     }
 
-    void note_target(const std::string& path, const StyleNode& made, const std::string& form,
-                     bool in_modal) {
+    void note_target(const std::string& path, const StyleNode& made, const std::string& form) {
         targets_.nodes.push_back(path);
-        if (path != "App" && !(in_modal && avoids("modal_emptied"))) {
+        if (path != "App") {
             targets_.hideable.push_back(path);
         }
         if (made.kind == "Text" || made.kind == "Button" || made.kind == "Check Box" ||
