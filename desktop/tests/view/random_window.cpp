@@ -10,8 +10,8 @@ namespace Zintra::testing {
 
 const std::vector<KnownDivergence> kKnownDivergences = {
     {"scroll_both_wrapping_text",
-     "in a box scrolling both ways, a wrapping text inserted by a later pass wraps narrower "
-     "than in a fresh window"},
+     "a box scrolling both ways may keep a scroll bar a fresh one does without: the wrapping "
+     "text the bar narrows grows tall enough to need it"},
 };
 
 namespace {
