@@ -265,7 +265,27 @@ App << Zintra/Box:
             Text: "some *text*"
 )";
 
+// A node of an overlay form whose top margin goes: floating or in its dialog, it loses its
+// margin wrapper as a fresh one has none.
+StyledRow margin_goes(const char* name, const char* form) {
+    const std::string styles = std::string(R"(
+App << Zintra/Box:
+    Size.Height: 300
+    Over << Zintra/Box:
+        Overlay: ")") + form + R"("
+        Margins.Top: 12 @B: 0
+        Note << Zintra/Text:
+            Text: "over"
+)";
+    return {name, {styles, {}}, {toggle("App/Over", "B")}};
+}
+
 const StyledRow kStyledRows[] = {
+    margin_goes("margin_goes_modal", "Modal"),
+    margin_goes("margin_goes_pinnedbottom", "PinnedBottom"),
+    margin_goes("margin_goes_sidesheet", "SideSheet"),
+    margin_goes("margin_goes_modalsheet", "ModalSheet"),
+    margin_goes("margin_goes_bottomsheet", "BottomSheet"),
     // A node that starts floating as a side sheet shows its maximum width as its own width, as
     // a fresh side sheet does, without a container.
     {"side_sheet_with_max_width_starts_floating",
@@ -278,66 +298,6 @@ App << Zintra/Box:
 )",
       {}},
      {toggle("App/Field", "A")}},
-    {"margin_goes_modal",
-     {R"(
-App << Zintra/Box:
-    Size.Height: 300
-    Over << Zintra/Box:
-        Overlay: "Modal"
-        Margins.Top: 12 @B: 0
-        Note << Zintra/Text:
-            Text: "over"
-)",
-      {}},
-     {toggle("App/Over", "B")}},
-    {"margin_goes_pinnedbottom",
-     {R"(
-App << Zintra/Box:
-    Size.Height: 300
-    Over << Zintra/Box:
-        Overlay: "PinnedBottom"
-        Margins.Top: 12 @B: 0
-        Note << Zintra/Text:
-            Text: "over"
-)",
-      {}},
-     {toggle("App/Over", "B")}},
-    {"margin_goes_sidesheet",
-     {R"(
-App << Zintra/Box:
-    Size.Height: 300
-    Over << Zintra/Box:
-        Overlay: "SideSheet"
-        Margins.Top: 12 @B: 0
-        Note << Zintra/Text:
-            Text: "over"
-)",
-      {}},
-     {toggle("App/Over", "B")}},
-    {"margin_goes_modalsheet",
-     {R"(
-App << Zintra/Box:
-    Size.Height: 300
-    Over << Zintra/Box:
-        Overlay: "ModalSheet"
-        Margins.Top: 12 @B: 0
-        Note << Zintra/Text:
-            Text: "over"
-)",
-      {}},
-     {toggle("App/Over", "B")}},
-    {"margin_goes_bottomsheet",
-     {R"(
-App << Zintra/Box:
-    Size.Height: 300
-    Over << Zintra/Box:
-        Overlay: "BottomSheet"
-        Margins.Top: 12 @B: 0
-        Note << Zintra/Text:
-            Text: "over"
-)",
-      {}},
-     {toggle("App/Over", "B")}},
     {"empty_label_font",
      {R"(
 App << Zintra/Box:
