@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace Zintra {
 
@@ -30,8 +31,33 @@ bool ContentScrollArea::eventFilter(QObject* watched, QEvent* event) {
     // The content's layout changed: its hint, and so this one, may have changed with it.
     if (watched == widget() && event->type() == QEvent::LayoutRequest) {
         updateGeometry();
+        // After Qt's own handling of the request, which places the bars first.
+        QMetaObject::invokeMethod(
+            this, [this] { drop_needless_vertical_bar(); }, Qt::QueuedConnection);
     }
     return QScrollArea::eventFilter(watched, event);
+}
+
+void ContentScrollArea::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    drop_needless_vertical_bar();
+}
+
+void ContentScrollArea::drop_needless_vertical_bar() {
+    QWidget* content = widget();
+    const QScrollBar* bar = verticalScrollBar();
+    if (content == nullptr || !widgetResizable() || !content->hasHeightForWidth() ||
+        verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded || !bar->isVisible()) {
+        return;
+    }
+    const QSize full = maximumViewportSize();
+    const int width = std::max(full.width(), content->minimumSizeHint().width());
+    if (width > full.width() || content->heightForWidth(width) > full.height()) {
+        return;
+    }
+    // At the full width nothing scrolls vertically, so no scroll position is lost.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 }  // namespace Zintra

@@ -16,6 +16,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Qt decides on the vertical bar from the viewport's width at the time: with the bar shown,
+    // content whose height follows its width is narrower and may grow tall enough to keep a
+    // bar that a fresh area, measuring at the full width, never shows. When the content fits
+    // at the full width, the bar is decided again from there.
+    void drop_needless_vertical_bar();
 };
 
 }  // namespace Zintra

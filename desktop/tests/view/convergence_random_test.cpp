@@ -7,9 +7,7 @@
 //
 // CI runs a fixed set of seeds. By hand:
 //   ZINTRA_CONVERGENCE_SEEDS=<count>  runs <count> seeds, from 1 or from the seed below;
-//   ZINTRA_CONVERGENCE_SEED=<n>       starts at seed <n> (alone, unless a count is given);
-//   ZINTRA_CONVERGENCE_FULL=1         lifts the generator's known divergences (see
-//                                     kKnownDivergences), so every key and value is drawn.
+//   ZINTRA_CONVERGENCE_SEED=<n>       starts at seed <n> (alone, unless a count is given).
 // A single seed also runs as --gtest_filter='Seeds/*/<index>' of the set.
 
 #include <gtest/gtest.h>
@@ -63,10 +61,6 @@ std::vector<std::uint32_t> seeds() {
         made.push_back(start + i);
     }
     return made;
-}
-
-bool full_vocabulary() {
-    return environment_number("ZINTRA_CONVERGENCE_FULL").value_or(0) != 0;
 }
 
 Step model_step(const std::vector<Change>& model) {
@@ -173,7 +167,7 @@ std::string report(const RandomCase& random, const std::string& name) {
 
 TEST_P(ConvergenceRandomTest, PatchedWindowShowsWhatAFreshOneShows) {
     const std::uint32_t seed = GetParam();
-    const RandomCase random = testing::random_case(seed, !full_vocabulary());
+    const RandomCase random = testing::random_case(seed);
     const WindowRun first = run(random);
     ASSERT_TRUE(first.loaded) << "seed " << seed << " made a style that does not load:\n"
                               << testing::style_text(random.root);

@@ -281,6 +281,23 @@ App << Zintra/Box:
 }
 
 const StyledRow kStyledRows[] = {
+    // A bar shown while the content was narrower must not stay once the wrapping text, at
+    // the full width, fits.
+    {"scroll_both_drops_a_needless_bar",
+     {R"(
+App << Zintra/Box:
+    Box2 << Zintra/Box:
+        Layout.Scroll: "Both"
+        Bind: "List:L1"
+        Item << Zintra/Box:
+            Label << Zintra/Text:
+                Bind: "Field:title"
+        Sep << Zintra/Text:
+            Margins.Bottom: 12
+)",
+      {}},
+     {set_list("L1", {{"d", {{"title", "a title longer than one hundred pixels"}}},
+                      {"c", {{"title", ""}}}})}},
     margin_goes("margin_goes_modal", "Modal"),
     margin_goes("margin_goes_pinnedbottom", "PinnedBottom"),
     margin_goes("margin_goes_sidesheet", "SideSheet"),

@@ -8,12 +8,6 @@
 
 namespace Zintra::testing {
 
-const std::vector<KnownDivergence> kKnownDivergences = {
-    {"scroll_both_wrapping_text",
-     "a box scrolling both ways may keep a scroll bar a fresh one does without: the wrapping "
-     "text the bar narrows grows tall enough to need it"},
-};
-
 namespace {
 
 using Values = std::vector<std::string>;
@@ -152,7 +146,7 @@ Change change_of(Change::Kind kind, std::string target, std::string value = {}, 
 
 class Generator {
 public:
-    Generator(std::uint32_t seed, bool avoid_known) : rng_(seed), avoid_known_(avoid_known) {}
+    explicit Generator(std::uint32_t seed) : rng_(seed) {}
 
     RandomCase make() {
         RandomCase random;
@@ -167,29 +161,11 @@ public:
     }
 
 private:
-    bool avoids(std::string_view name) const {
-        return avoid_known_ &&
-               std::any_of(kKnownDivergences.begin(), kKnownDivergences.end(),
-                           [&](const KnownDivergence& known) { return known.name == name; });
-    }
-
     int below(int n) { return static_cast<int>(rng_() % static_cast<std::uint32_t>(n)); }
     bool chance(int percent) { return below(100) < percent; }
     template <typename T>
     const T& pick(const std::vector<T>& items) {
         return items[static_cast<std::size_t>(below(static_cast<int>(items.size())))];
-    }
-
-    // What the known divergences keep out of the values of a key.
-    Values values_drawn(const Values& values, const std::string& key) const {
-        Values kept;
-        for (const std::string& value : values) {
-            if (key != "Layout.Scroll" || value != "\"Both\"" ||
-                !avoids("scroll_both_wrapping_text")) {
-                kept.push_back(value);
-            }
-        }
-        return kept;
     }
 
     // One attribute line; a floating form changes only to and from the flow, and a node becomes
@@ -207,7 +183,7 @@ private:
             return made;
         }
         const int variants = chance(50) ? 1 + (chance(20) ? 1 : 0) : 0;
-        const Values values = values_drawn(*key.values, made.key);
+        const Values& values = *key.values;
         made.value = pick(values);
         std::set<std::string> used;
         for (int i = 0; i < variants; ++i) {
@@ -461,7 +437,6 @@ private:
     }
 
     std::mt19937 rng_;
-    bool avoid_known_;
     Targets targets_;
     std::set<std::string> hidden_;
     bool light_ = false;
@@ -529,8 +504,8 @@ std::string step_code(const Change& change) {
 
 }  // namespace
 
-RandomCase random_case(std::uint32_t seed, bool avoid_known_divergences) {
-    return Generator(seed, avoid_known_divergences).make();
+RandomCase random_case(std::uint32_t seed) {
+    return Generator(seed).make();
 }
 
 std::string style_text(const StyleNode& root) {

@@ -50,15 +50,7 @@ struct RandomCase {
     int height = 700;
 };
 
-// Style keys and values the generator leaves out while the view still diverges on them, each
-// with the reason; `avoid_known_divergences` false gives the whole vocabulary.
-struct KnownDivergence {
-    const char* name;
-    const char* reason;
-};
-extern const std::vector<KnownDivergence> kKnownDivergences;
-
-RandomCase random_case(std::uint32_t seed, bool avoid_known_divergences);
+RandomCase random_case(std::uint32_t seed);
 
 // The style text of the tree, loadable after the framework's widget and mount styles.
 std::string style_text(const StyleNode& root);
