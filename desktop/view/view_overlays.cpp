@@ -41,9 +41,16 @@ public:
         : QObject(parent), follow(std::move(follow)) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        // The bar's own layout has taken the request already: its hint is the new one.
-        if (event->type() == QEvent::LayoutRequest && watched->isWidgetType()) {
-            follow(static_cast<QWidget*>(watched));
+        // The bar's own layout has taken the request already: its hint is the new one. A bar
+        // without a layout (a Markdown text fitting its height) resizes itself instead; placed
+        // again at the same size, it hears nothing more.
+        if (!watched->isWidgetType()) {
+            return false;
+        }
+        auto* bar = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::LayoutRequest ||
+            (event->type() == QEvent::Resize && bar->layout() == nullptr)) {
+            follow(bar);
         }
         return QObject::eventFilter(watched, event);
     }

@@ -281,6 +281,17 @@ App << Zintra/Box:
 }
 
 const StyledRow kStyledRows[] = {
+    // A Markdown bar fits its height to its text after it is placed: a fresh one stands on the
+    // bottom edge as a patched one does.
+    {"markdown_bar_fits_its_text",
+     {R"(
+App << Zintra/Box:
+    Size.Width: 40
+    Doc << Zintra/Markdown:
+        Overlay: "PinnedBottom"
+)",
+      {}},
+     {set_text("App/Doc", "short")}},
     // A bar shown while the content was narrower must not stay once the wrapping text, at
     // the full width, fits.
     {"scroll_both_drops_a_needless_bar",
