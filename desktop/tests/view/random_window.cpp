@@ -196,8 +196,7 @@ private:
         return made;
     }
 
-    // `no_overlay`: the node takes no "Overlay" (the root, and below a modal dialog while
-    // floating there diverges).
+    // `no_overlay`: the node takes no "Overlay" (the root).
     void add_lines(StyleNode& made, const std::vector<KeyValues>& keys, int count,
                    const Values& states, bool no_overlay) {
         for (int i = 0; i < count; ++i) {
@@ -235,6 +234,15 @@ private:
         }
         add_lines(made, kAnyKind, below(3), states, depth == 0);
         add_lines(made, keys_of(node_kind), 1 + below(3), states, false);
+        if (node_kind == "Markdown") {
+            // A Markdown node keeps the collapse state it was made with, as the view decides on
+            // purpose.
+            for (StyleLine& l : made.lines) {
+                if (l.key == "Collapsed") {
+                    l.variants.clear();
+                }
+            }
+        }
         const std::string form = overlay_of(made);
         if (!path.empty()) {
             note_target(path, made, form);
