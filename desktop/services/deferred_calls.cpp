@@ -4,15 +4,31 @@
 #include <QObject>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
+#include <exception>
 
 namespace Zintra {
 
+namespace {
+
+void run_guarded(const ZApp::Action& action) noexcept {
+    try {
+        action();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "Zintra: a completion failed: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "Zintra: a completion failed.\n");
+    }
+}
+
+}  // namespace
+
 void run_then_notify(ZApp* app, const ZApp::Action& function) {
     if (function) {
-        function();
+        run_guarded(function);
     }
     if (app->change_notification_hook) {
-        app->change_notification_hook();
+        run_guarded(app->change_notification_hook);
     }
 }
 

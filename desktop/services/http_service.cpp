@@ -19,6 +19,10 @@ QNetworkReply* send_with_verb(QNetworkAccessManager& manager, const QNetworkRequ
     if (http.method == "POST") {
         return manager.post(request, body);
     }
+    if (http.method == "HEAD") {
+        // Qt knows that the answer to a HEAD has no body only when sent as one.
+        return manager.head(request);
+    }
     if (http.method == "DELETE") {
         return manager.deleteResource(request);
     }
@@ -46,12 +50,16 @@ void send_http(QNetworkAccessManager& manager, ZApp& app, const HttpRequest& req
         refused.error = unfetchable_url_error(url);
         // Answered on a later turn like every other failure, so the caller
         // never sees its callback run inside its own call.
-        qt_post(&manager, &app,
-                [done = std::move(done), refused] { deliver_reply(done, refused); });
+        qt_post(&manager, &app, [done = std::move(done), refused] {
+            if (done) {
+                done(refused);
+            }
+        });
         return;
     }
     QNetworkRequest qrequest(url);
-    qrequest.setTransferTimeout(deadline_ms);
+    // Qt gives up on a connection that falls idle; the guard below bounds the whole transfer.
+    qrequest.setTransferTimeout(http_transfer_timeout_ms);
     if (!request.content_type.empty()) {
         qrequest.setHeader(QNetworkRequest::ContentTypeHeader,
                            QString::fromStdString(request.content_type));
@@ -69,7 +77,11 @@ void send_http(QNetworkAccessManager& manager, ZApp& app, const HttpRequest& req
 void finish_http(QNetworkReply* reply, ZApp& app, const ZApp::HttpCallback& done) {
     const HttpResponse response = read_finished_reply(*reply);
     reply->deleteLater();
-    run_then_notify(&app, [&] { deliver_reply(done, response); });
+    run_then_notify(&app, [&] {
+        if (done) {
+            done(response);
+        }
+    });
 }
 
 }  // namespace Zintra

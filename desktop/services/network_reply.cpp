@@ -5,7 +5,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QUrl>
-#include <exception>
+#include <new>
 
 #include "desktop/services/reply_guard.hpp"
 
@@ -75,7 +75,7 @@ QNetworkAccessManager& service_network_manager() {
 HttpResponse read_finished_reply(QNetworkReply& reply) {
     try {
         return read_reply(reply);
-    } catch (const std::exception&) {
+    } catch (const std::bad_alloc&) {
         // Copying a body the memory cannot hold fails the request, not the program.
         HttpResponse failed;
         failed.error = "out of memory reading the response";

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <string>
 
 #include "app/service_records.hpp"
@@ -32,21 +31,6 @@ QNetworkAccessManager& service_network_manager();
 // ReplyGuard refused, or whose body the memory cannot hold, reports status 0,
 // no body and the reason.
 HttpResponse read_finished_reply(QNetworkReply& reply);
-
-// Calls the caller's completion, when set, with what a server sent. The
-// completion reads hostile content; an exception it lets out (std::bad_alloc
-// from a body it cannot hold) must not unwind into Qt's event loop, which
-// cannot carry one. The caller has had its answer, so the exception ends here.
-template <typename Result>
-void deliver_reply(const std::function<void(const Result&)>& done, const Result& result) noexcept {
-    if (!done) {
-        return;
-    }
-    try {
-        done(result);
-    } catch (...) {
-    }
-}
 
 // The services fetch only http and https URLs; others would read local files,
 // resources or inline data on the caller's behalf.

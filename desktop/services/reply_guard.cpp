@@ -7,6 +7,14 @@
 
 namespace Zintra {
 
+namespace {
+
+bool is_head(const QNetworkReply& reply) {
+    return reply.operation() == QNetworkAccessManager::HeadOperation;
+}
+
+}  // namespace
+
 ReplyGuard::ReplyGuard(QNetworkReply& reply, qint64 max_body_bytes, int deadline_ms)
     : QObject(&reply), max_body_bytes_(max_body_bytes) {
     QNetworkReply* watched = &reply;
@@ -15,6 +23,10 @@ ReplyGuard::ReplyGuard(QNetworkReply& reply, qint64 max_body_bytes, int deadline
     // arrival rather than from downloadProgress, which Qt skips when data comes
     // quickly. Nothing is read before the end, so what is buffered is what came.
     connect(watched, &QNetworkReply::metaDataChanged, this, [this, watched] {
+        // The answer to a HEAD announces the length of a body it never sends.
+        if (is_head(*watched)) {
+            return;
+        }
         const QVariant length = watched->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > max_body_bytes_) {
             refuse(*watched, body_refusal());

@@ -93,8 +93,11 @@ void upload_file(QNetworkAccessManager& manager, ZApp& app, const std::string& m
     if (!is_fetchable_url(target)) {
         UploadResult refused;
         refused.error = unfetchable_url_error(target);
-        qt_post(&manager, &app,
-                [done = std::move(done), refused] { deliver_reply(done, refused); });
+        qt_post(&manager, &app, [done = std::move(done), refused] {
+            if (done) {
+                done(refused);
+            }
+        });
         return;
     }
 
@@ -146,7 +149,11 @@ void upload_file(QNetworkAccessManager& manager, ZApp& app, const std::string& m
 void finish_upload(QNetworkReply* reply, ZApp& app, const ZApp::UploadCallback& done) {
     const UploadResult result = to_result(read_finished_reply(*reply));
     reply->deleteLater();
-    run_then_notify(&app, [&] { deliver_reply(done, result); });
+    run_then_notify(&app, [&] {
+        if (done) {
+            done(result);
+        }
+    });
 }
 
 }  // namespace Zintra

@@ -1,5 +1,6 @@
 #include "examples/demo/update_check.hpp"
 
+#include <algorithm>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <utility>

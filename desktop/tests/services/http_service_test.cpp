@@ -267,6 +267,7 @@ struct BodyCase {
     int status;
     qsizetype body_size;
     std::string error;
+    const char* method = "GET";
 };
 
 TEST(HttpService, ABodyPastTheRequestsBoundEndsTheTransferAsAFailure) {
@@ -281,6 +282,8 @@ TEST(HttpService, ABodyPastTheRequestsBoundEndsTheTransferAsAFailure) {
         {"endless", 1000, ok_head(-1), endless, 0, 0, 0, over_1000},
         {"endless, default bound", default_max_body_bytes, ok_head(-1), endless, 0, 0, 0,
          "response body larger than " + std::to_string(default_max_body_bytes) + " bytes"},
+        // The answer to a HEAD announces a body it never sends.
+        {"a HEAD announcing more", 1000, ok_head(5000), "", 0, 200, 0, "", "HEAD"},
     };
     for (const BodyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,7 +292,7 @@ TEST(HttpService, ABodyPastTheRequestsBoundEndsTheTransferAsAFailure) {
             server.keep_sending(c.then_keep_sending, c.interval_ms);
         }
         HttpProbe probe;
-        HttpRequest request{"GET", server.url("/body").toStdString(), {}, "", ""};
+        HttpRequest request{c.method, server.url("/body").toStdString(), {}, "", ""};
         request.max_body_bytes = c.max_body_bytes;
         probe.send(request);
         ASSERT_TRUE(wait_until([&] { return probe.events.size() == 2; }, 20000));
