@@ -214,7 +214,7 @@ void DesktopView::apply_size(DNode& d, const RenderProps& props) {
         // A Markdown widget's height follows its document.
         const QSize minimum = d.widget->minimumSize();
         apply_fixed_size(d.widget, props);
-        if (d.label != nullptr && d.label == d.widget && d.widget->minimumSize() != minimum) {
+        if (d.label == d.widget && d.widget->minimumSize() != minimum) {
             d.label->refresh_size_hint();
         }
     }

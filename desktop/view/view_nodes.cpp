@@ -2,7 +2,6 @@
 // structure (parent, child order) that patches and overlays navigate.
 
 #include <QApplication>
-#include <QEvent>
 #include <QFrame>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -11,7 +10,6 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <algorithm>
-#include <functional>
 #include <utility>
 
 #include "app/zapp.hpp"
@@ -32,28 +30,6 @@
 namespace Zintra {
 
 namespace {
-
-// Re-parenting a widget that has a style sheet polishes it again, and the style puts back the
-// palette the widget had when it was polished before: a Markdown widget moved into a scroll
-// area after a theme switch would show the old theme's colours. A Markdown widget's colours
-// are its palette, so they are applied again whenever its style has been applied anew.
-class KeepMarkdownColours : public QObject {
-public:
-    KeepMarkdownColours(MarkdownWidget* markdown, std::function<void()> reapply)
-        : QObject(markdown), reapply_(std::move(reapply)) {
-        markdown->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == QEvent::StyleChange) {
-            reapply_();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> reapply_;
-};
 
 // Frees the widget of a removed subtree while it stays in its window: unparenting it would
 // walk the window's whole focus chain for every removed node. Hidden and out of its layout at
@@ -182,12 +158,6 @@ QWidget* DesktopView::create_widget(const RenderNode& node, const std::string& p
             // As an Update does: applying the props renders the source already in place, once.
             markdown->source = qt_text(node.text);
             markdown->apply_props(props);
-            new KeepMarkdownColours(markdown, [this, path, markdown] {
-                // The props the node took last, kept with its size rule.
-                if (DNode* current = find_node(path); current && current->markdown == markdown) {
-                    markdown->apply_props(current->size_props);
-                }
-            });
             d.widget = markdown;
             d.markdown = markdown;
             break;
@@ -241,7 +211,8 @@ QWidget* DesktopView::create_widget(const RenderNode& node, const std::string& p
                     // that a grow below 1 (no stretch at all) never drops the spacers. A
                     // child that floats or opens as a dialog stretches nothing here.
                     const std::string& overlay = c.props.overlay;
-                    return pixels(c.props.grow) > 0 && !(d.is_row && c.props.max_width > 0) &&
+                    return pixels(c.props.grow) > 0 &&
+                           !(d.is_row && wants_max_width_container(c.props)) &&
                            !is_float_form(overlay) && overlay != "Modal";
                 });
             int leading = 0;

@@ -9,6 +9,7 @@
 
 #include "app/render_props.hpp"
 #include "desktop/widgets/fonts.hpp"
+#include "desktop/widgets/painting.hpp"
 #include "desktop/widgets/pixel_math.hpp"
 #include "desktop/widgets/sheet_colors.hpp"
 
@@ -147,10 +148,7 @@ void ComboWidget::paintEvent(QPaintEvent* event) {
     chevron.setAlphaF(0.5);
 
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (opacity < 1) {
-        painter.setOpacity(std::max(opacity, 0.0));
-    }
+    prepare_box_painter(painter, opacity);
     painter.setPen(
         QPen(chevron, std::max(font_px / 9, 1.5), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const double arm = font_px * 0.22;

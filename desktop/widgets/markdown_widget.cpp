@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QImage>
 #include <QPalette>
 #include <QStringList>
@@ -199,6 +200,14 @@ void MarkdownWidget::apply_props(const RenderProps& props) {
                                      : QString::fromStdString(props.text_color);
     code_background = props.code_background.empty() ? QStringLiteral("#2f3136")
                                                     : QString::fromStdString(props.code_background);
+    apply_colours();
+    QFont base = font();
+    base.setPixelSize(font_pixel_size(props.font_size, 15));
+    document()->setDefaultFont(base);
+    render();
+}
+
+void MarkdownWidget::apply_colours() {
     QPalette shades = palette();
     if (const auto colour = parsed(color)) {
         for (const QPalette::ColorRole role :
@@ -208,10 +217,13 @@ void MarkdownWidget::apply_props(const RenderProps& props) {
     }
     shades.setColor(QPalette::All, QPalette::Base, Qt::transparent);
     setPalette(shades);
-    QFont base = font();
-    base.setPixelSize(font_pixel_size(props.font_size, 15));
-    document()->setDefaultFont(base);
-    render();
+}
+
+void MarkdownWidget::changeEvent(QEvent* event) {
+    QTextBrowser::changeEvent(event);
+    if (event->type() == QEvent::StyleChange && !color.isEmpty()) {
+        apply_colours();
+    }
 }
 
 void MarkdownWidget::set_markdown(const QString& markdown) {

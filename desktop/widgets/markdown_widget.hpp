@@ -50,11 +50,18 @@ public:
     QVariant loadResource(int type, const QUrl& name) override;
 
 protected:
+    // Re-parenting a widget that has a style sheet polishes it again, and the style puts back
+    // the palette it had when it was polished before: a widget moved into a scroll area after a
+    // theme switch would show the old theme's colours. The colours are applied again then; the
+    // document itself keeps its formats.
+    void changeEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void follow_link(const QUrl& url);
+    // The text and link colours of `color` on a transparent base.
+    void apply_colours();
 };
 
 }  // namespace Zintra
