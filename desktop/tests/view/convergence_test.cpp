@@ -20,6 +20,7 @@ using testing::Lines;
 using testing::LiveView;
 using testing::select_theme;
 using testing::set_list;
+using testing::set_options;
 using testing::set_text;
 using testing::Step;
 using testing::toggle;
@@ -216,10 +217,6 @@ void PrintTo(const StyledRow& row, std::ostream* out) {
     *out << row.name;
 }
 
-Step combo(const std::string& path, ZApp::ComboOptions options) {
-    return [=](ZApp& app) { app.combo_options[path] = options; };
-}
-
 class StyledConvergenceTest : public ::testing::TestWithParam<StyledRow> {};
 
 TEST_P(StyledConvergenceTest, PatchedWindowShowsWhatAFreshOneShows) {
@@ -367,7 +364,7 @@ App << Zintra/Box:
     Pick << Zintra/Combo Box:
         Size.Width: 160 @Wide: 200
 )",
-      combo("App/Pick", {{"a", "A"}})},
+      set_options("App/Pick", {{"a", "A"}})},
      {toggle("App/Pick", "Wide")}},
     {"combo_options_grow",
      {R"(
@@ -375,8 +372,8 @@ App << Zintra/Box:
     Pick << Zintra/Combo Box:
         Fill: #ff303030
 )",
-      combo("App/Pick", {{"a", "A"}})},
-     {combo("App/Pick", {{"a", "A"}, {"b", "Option b with a much longer label"}})}},
+      set_options("App/Pick", {{"a", "A"}})},
+     {set_options("App/Pick", {{"a", "A"}, {"b", "Option b with a much longer label"}})}},
     {"text_empties",
      {R"(
 App << Zintra/Box:

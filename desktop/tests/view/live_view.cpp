@@ -2,7 +2,6 @@
 
 #include <QScrollArea>
 #include <QTextEdit>
-#include <QVariantAnimation>
 #include <algorithm>
 #include <utility>
 
@@ -143,14 +142,6 @@ Step window_size(int width, int height) {
         app.set_window_width(width);
         app.set_window_height(height);
     };
-}
-
-void finish_animations(QWidget* window) {
-    for (QVariantAnimation* animation : window->findChildren<QVariantAnimation*>()) {
-        if (animation->state() == QAbstractAnimation::Running) {
-            animation->setCurrentTime(animation->duration());
-        }
-    }
 }
 
 Lines describe_window(const DesktopView& view) {

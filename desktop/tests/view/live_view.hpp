@@ -25,9 +25,6 @@ Step set_options(const std::string& path, ZApp::ComboOptions options);
 // The model hears the window's size (its width class, its height) without a window resizing.
 Step window_size(int width, int height);
 
-// Every running animation of the window jumped to its end.
-void finish_animations(QWidget* window);
-
 // The window a live view or a fresh one shows: each widget's kind and name, its texts, fonts and
 // colours, its place in the window; then each modal dialog.
 Lines describe_window(const DesktopView& view);

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QVariantAnimation>
 
 #include "desktop/tests/view/view_fixture.hpp"
 #include "desktop/widgets/box_widget.hpp"
@@ -17,16 +16,8 @@
 namespace Zintra {
 namespace {
 
+using testing::finish_animations;
 using testing::ViewFixture;
-
-// Runs every running animation of the window to its end.
-void finish_animations(QWidget* window) {
-    for (QVariantAnimation* animation : window->findChildren<QVariantAnimation*>()) {
-        if (animation->state() == QAbstractAnimation::Running) {
-            animation->setCurrentTime(animation->duration());
-        }
-    }
-}
 
 QScrollArea* scroll_area(DesktopView::DNode& d) {
     return d.box->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);

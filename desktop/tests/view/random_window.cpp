@@ -549,12 +549,16 @@ Step step_of(const Change& change) {
 std::string row_text(const RandomCase& random, const std::string& name) {
     std::string out =
         "    {" + quoted(name) + ",\n     {R\"(\n" + style_text(random.root) + ")\",\n";
-    out += "      [](ZApp& app) {\n";
-    for (const Change& change : random.model) {
-        out += "          " + step_code(change) + "(app);\n";
+    if (random.model.empty()) {
+        out += "      {},\n      ";
+    } else {
+        out += "      [](ZApp& app) {\n";
+        for (const Change& change : random.model) {
+            out += "          " + step_code(change) + "(app);\n";
+        }
+        out += "      },\n      ";
     }
-    out += "      },\n      " + std::to_string(random.width) + ", " +
-           std::to_string(random.height) + "},\n     {\n";
+    out += std::to_string(random.width) + ", " + std::to_string(random.height) + "},\n     {\n";
     for (const Change& change : random.changes) {
         out += "      " + step_code(change) + (change.kind == Change::Kind::Resize ? "\n" : ",\n");
     }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <set>
 
 #include "app/render_pass.hpp"
@@ -39,6 +40,14 @@ void settle_events() {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
+    }
+}
+
+void finish_animations(QWidget* window) {
+    for (QVariantAnimation* animation : window->findChildren<QVariantAnimation*>()) {
+        if (animation->state() == QAbstractAnimation::Running) {
+            animation->setCurrentTime(animation->duration());
+        }
     }
 }
 

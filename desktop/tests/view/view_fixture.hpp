@@ -23,6 +23,8 @@ RenderNode make_node(NodeKind kind, const std::string& parent, const std::string
 bool load_app_styles(ZApp& app, const QString& dir, const std::string& style_text);
 // Lays out every pending layout and runs posted events, deferred deletions included.
 void settle_events();
+// Every running animation of the window jumped to its end.
+void finish_animations(QWidget* window);
 // Deletes every widget the view made: the root with what it holds, and the subtrees placed
 // nowhere, which have no parent.
 void release_view(DesktopView& view);
