@@ -251,13 +251,23 @@ void DesktopView::place_bar(DNode& d, double progress) {
 }
 
 void DesktopView::set_bar_margin(DNode& d, int extra) {
+    d.bar_room = extra;
     DNode* host = find_node(d.host_path);
     if (host == nullptr || host->children_layout == nullptr) {
         return;
     }
+    // Bars of one host stand on the same edge: the content keeps clear of the tallest.
+    int room = 0;
+    for (const std::string& path : floating_paths) {
+        const DNode* bar = find_node(path);
+        if (bar != nullptr && bar != &d && bar->floating_bar && bar->host_path == d.host_path) {
+            room = std::max(room, bar->bar_room);
+        }
+    }
+    room = std::max(room, extra);
     const QMargins margins = host->children_layout->contentsMargins();
     host->children_layout->setContentsMargins(margins.left(), margins.top(), margins.right(),
-                                              extra + host->base_bottom_margin);
+                                              room + host->base_bottom_margin);
 }
 
 void DesktopView::float_side(DNode& d, const std::string& path, double progress, double max_width) {

@@ -76,6 +76,7 @@ public:
         QVariantAnimation* collapse_anim = nullptr;
         std::string host_path;    // the container the node floats over
         double bar_progress = 0;  // 0 shown .. 1 hidden
+        int bar_room = 0;         // the room the bar keeps free at the foot of its host
         bool float_animating = false;
         QGraphicsOpacityEffect* bar_effect = nullptr;
         double own_opacity = 1;

@@ -278,6 +278,19 @@ App << Zintra/Box:
 }
 
 const StyledRow kStyledRows[] = {
+    // Two bars on one host: the content keeps clear of the taller, whichever was placed last.
+    {"two_bars_keep_the_taller_room",
+     {R"(
+App << Zintra/Box:
+    Go << Zintra/Button:
+        Overlay: "PinnedBottom"
+    Note << Zintra/Text:
+        Text: "" @A: "note"
+    Empty << Zintra/Box:
+        Overlay: "PinnedBottom"
+)",
+      {}},
+     {toggle("App/Note", "A")}},
     // A Markdown bar fits its height to its text after it is placed: a fresh one stands on the
     // bottom edge as a patched one does.
     {"markdown_bar_fits_its_text",
