@@ -1,5 +1,6 @@
 #include "app/render_builder.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -325,13 +326,19 @@ void expand_theme_items(const BuildContext& context, const PLayer* layer, const 
     }
     const ThemeRecord* active = context.themes.active;
     const std::string active_key = active ? active->display_key() : std::string();
+    // Only a key holding '/' can name a path below another card: the common pass builds no
+    // set of the keys.
     std::set<std::string_view> keys;
-    for (const auto& entry : *context.themes.themes) {
-        keys.insert(keys.end(), entry.first);
+    const auto& themes = *context.themes.themes;
+    if (std::any_of(themes.begin(), themes.end(),
+                    [](const auto& entry) { return entry.first.find('/') != std::string::npos; })) {
+        for (const auto& entry : themes) {
+            keys.insert(keys.end(), entry.first);
+        }
     }
     const ItemNesting nesting{!non_detail_children(templates[0]).empty(), false};
 
-    for (const auto& [key, theme] : *context.themes.themes) {
+    for (const auto& [key, theme] : themes) {
         std::string segment = item_path_segment(key, keys, nesting);
         const std::string item_path = path + "/" + segment;
         context.theme_list_paths[item_path] = key;

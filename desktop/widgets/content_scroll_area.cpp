@@ -31,9 +31,18 @@ bool ContentScrollArea::eventFilter(QObject* watched, QEvent* event) {
     // The content's layout changed: its hint, and so this one, may have changed with it.
     if (watched == widget() && event->type() == QEvent::LayoutRequest) {
         updateGeometry();
-        // After Qt's own handling of the request, which places the bars first.
-        QMetaObject::invokeMethod(
-            this, [this] { drop_needless_vertical_bar(); }, Qt::QueuedConnection);
+        // After Qt's own handling of the request, which places the bars first; one check
+        // serves a burst of requests.
+        if (!bar_check_pending_) {
+            bar_check_pending_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    bar_check_pending_ = false;
+                    drop_needless_vertical_bar();
+                },
+                Qt::QueuedConnection);
+        }
     }
     return QScrollArea::eventFilter(watched, event);
 }

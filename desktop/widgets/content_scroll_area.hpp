@@ -24,6 +24,8 @@ private:
     // bar that a fresh area, measuring at the full width, never shows. When the content fits
     // at the full width, the bar is decided again from there.
     void drop_needless_vertical_bar();
+
+    bool bar_check_pending_ = false;
 };
 
 }  // namespace Zintra
