@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/ordered_json_reader.hpp"
+#include "app/utf8_text.hpp"
 #include "numbers/number_text.hpp"
 
 namespace Zintra {
@@ -12,19 +13,6 @@ namespace Zintra {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// The first max_theme_text_chars characters of a UTF-8 text (the JSON reader has
-// checked the encoding), cut only between characters.
-std::string bounded_text(const std::string& text) {
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool starts_char = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-        if (starts_char && chars++ == max_theme_text_chars) {
-            return text.substr(0, i);
-        }
-    }
-    return text;
-}
 
 // A theme's texts are colours, and one too long to be a colour is not used: the
 // member is passed over as if the file lacked it.
@@ -52,7 +40,7 @@ void read_meta(const Json& meta, ThemeRecord& record) {
     const auto text_of = [&meta](const char* key, std::string& field) {
         const auto it = meta.find(key);
         if (it != meta.end() && it->is_string()) {
-            field = bounded_text(it->get_ref<const std::string&>());
+            field = utf8_prefix(it->get_ref<const std::string&>(), max_theme_text_chars);
         }
     };
     text_of("publisher", record.publisher);
@@ -91,7 +79,7 @@ bool parse_gradient(const Json& value, std::map<std::string, AttrValue>& variabl
 
 ThemeRecord theme_from_json(const std::string& name, const Json& body) {
     ThemeRecord record;
-    record.name = bounded_text(name);
+    record.name = utf8_prefix(name, max_theme_text_chars);
     if (!body.is_object()) {
         return record;
     }

@@ -1,10 +1,10 @@
 #include "examples/demo/update_check.hpp"
 
-#include <algorithm>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "app/utf8_text.hpp"
 #include "app/zapp.hpp"
 #include "examples/demo/version_compare.hpp"
 #include "numbers/number_text.hpp"
@@ -19,13 +19,6 @@ void finish(const UpdateCompletion& completion, const UpdateResult& result) {
     if (completion) {
         completion(result);
     }
-}
-
-// Characters of a UTF-8 text: every byte that does not continue a sequence.
-std::size_t utf8_length(const std::string& text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
 }
 
 }  // namespace
