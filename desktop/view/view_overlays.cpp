@@ -6,12 +6,12 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
-#include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <algorithm>
 #include <functional>
 #include <utility>
 
+#include "desktop/view/dialog_layout.hpp"
 #include "desktop/view/view_private.hpp"
 #include "desktop/widgets/box_widget.hpp"
 #include "desktop/widgets/max_width_container.hpp"
@@ -73,14 +73,14 @@ void centre_over(QWidget* dialog, QWidget* window) {
                  area.y() + (area.height() - dialog->height()) / 2);
 }
 
-// Keeps a dialog where a dialog opened now would stand, centred over the main window, when
-// its content gives it a new size, and when the main window shows (a dialog of the first pass
-// opens before the window has its size and place). A resize of the main window alone leaves
-// the dialog where it is.
-class KeepCentred : public QObject {
+// Keeps a dialog where, and as large as, a dialog opened now would stand: centred over the
+// main window when its content gives it a new size, and with its room taken again when the
+// main window shows (a dialog of the first pass opens before the window has its size and
+// place). A resize of the main window alone leaves the dialog as it is.
+class KeepOverWindow : public QObject {
 public:
-    KeepCentred(QWidget* dialog, QWidget* window)
-        : QObject(dialog), dialog_(dialog), window_(window) {
+    KeepOverWindow(QWidget* dialog, DialogLayout* layout, QWidget* window)
+        : QObject(dialog), dialog_(dialog), layout_(layout), window_(window) {
         dialog->installEventFilter(this);
         window->installEventFilter(this);
     }
@@ -91,7 +91,14 @@ public:
         } else if (watched == window_ && event->type() == QEvent::Show) {
             // The platform places the window only once it shows.
             QMetaObject::invokeMethod(
-                this, [this] { centre(); }, Qt::QueuedConnection);
+                this,
+                [this] {
+                    if (!window_.isNull()) {
+                        layout_->set_room(dialog_room(window_));
+                    }
+                    centre();
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
@@ -103,7 +110,8 @@ private:
         }
     }
 
-    QWidget* dialog_;  // the parent: this filter dies with it
+    QWidget* dialog_;       // the parent: this filter dies with it
+    DialogLayout* layout_;  // the dialog's own
     QPointer<QWidget> window_;
 };
 
@@ -130,14 +138,13 @@ void DesktopView::open_modal(const RenderNode& node, const std::string& parent, 
     auto* dialog = new QWidget(root, Qt::Dialog | Qt::FramelessWindowHint);
     dialog->setAttribute(Qt::WA_TranslucentBackground);
     dialog->setWindowModality(Qt::ApplicationModal);
-    auto* layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = new DialogLayout(dialog);
+    layout->set_room(dialog_room(root->window()));
     layout->addWidget(content);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     dialog->adjustSize();
 
     centre_over(dialog, root->window());
-    new KeepCentred(dialog, root->window());
+    new KeepOverWindow(dialog, layout, root->window());
     dialog->show();
     modals[node.path] = ModalOverlay{dialog, backdrop};
     // Bars and side sheets float inside a dialog as they do anywhere else, and as an Update

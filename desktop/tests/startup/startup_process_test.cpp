@@ -236,14 +236,17 @@ TEST(ProgramStartup, AThemeFromAUserThemeDirectoryIsActiveAndNotSaved) {
     }
 }
 
-// The theme directories dialog of a run that opens it, with or without one
-// saved theme directory.
-QImage theme_directories_dialog(bool with_saved_directory) {
+// The theme directories dialog of a run that opens it, with that many saved
+// theme directories.
+QImage theme_directories_dialog(int saved_directories) {
     ProgramRunner runner;
-    if (with_saved_directory) {
-        EXPECT_TRUE(QDir().mkpath(runner.path("my themes")));
-        runner.saved_settings()->setValue("themes/directories",
-                                          QStringList{runner.path("my themes")});
+    QStringList directories;
+    for (int i = 0; i < saved_directories; ++i) {
+        directories.push_back(runner.path(QStringLiteral("my themes %1").arg(i)));
+        EXPECT_TRUE(QDir().mkpath(directories.back()));
+    }
+    if (!directories.isEmpty()) {
+        runner.saved_settings()->setValue("themes/directories", directories);
     }
     // No manifest, so no update check adds a dialog of its own.
     runner.set("ZINTRA_UPDATE_URL", "");
@@ -256,12 +259,19 @@ QImage theme_directories_dialog(bool with_saved_directory) {
 }
 
 TEST(ProgramStartup, SavedThemeDirectoriesArePublishedAfterTheApplicationIsWired) {
-    const QImage empty = theme_directories_dialog(false);
-    const QImage listed = theme_directories_dialog(true);
+    const QImage empty = theme_directories_dialog(0);
+    const QImage listed = theme_directories_dialog(1);
     ASSERT_FALSE(empty.isNull());
     ASSERT_FALSE(listed.isNull());
     EXPECT_NE(listed, empty) << "the demo's dialog lists the saved directory, which it can "
                                 "only when the list comes after its listener is bound";
+}
+
+TEST(ProgramStartup, ManySavedThemeDirectoriesScrollInsideADialogShorterThanTheWindow) {
+    const QImage dialog = theme_directories_dialog(30);
+    ASSERT_FALSE(dialog.isNull());
+    // Cut at the window's 700 pixels, the dialog would hide "Add Directory" below its edge.
+    EXPECT_LT(dialog.height(), 700);
 }
 
 }  // namespace

@@ -2,8 +2,14 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "desktop/tests/view/view_fixture.hpp"
 #include "desktop/widgets/box_widget.hpp"
@@ -107,6 +113,128 @@ TEST_F(ModalTest, PressOnTheScrimClicksTheSideSheet) {
     EXPECT_EQ(sheet.outer->geometry().right(), 599);
     QTest::mouseClick(sheet.scrim, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(clicked, std::vector<std::string>{"sheet"});
+}
+
+// A dialog in the framework's own dialog styles: a list that can grow without end between a
+// title and the button that adds to it, and a box that is taller than any screen.
+constexpr const char* kLongDialogStyles = R"(App << Zintra/Box:
+    Folders Dialog << Zintra/Dialog:
+        Size.Width: 300
+        Title << Zintra/Text:
+            Text: "Folders"
+        Folder List << Zintra/Dialog List:
+            Bind: "List:folders"
+            Folder << Zintra/Text:
+                Bind: "Field:label"
+                Size.Height: 30
+        Add Directory << Zintra/Button:
+            Text: "Add Directory"
+    Tall Dialog << Zintra/Dialog:
+        Size.Width: 300
+        Tower << Zintra/Box:
+            Size.Height: 5000
+    First Dialog << Zintra/Dialog:
+        Size.Width: 300
+        Block << Zintra/Box:
+            Size.Height: 550
+)";
+
+class DialogRoomTest : public ViewFixture {
+protected:
+    DialogRoomTest() {
+        app.hidden_nodes = {"App/Folders Dialog", "App/Tall Dialog", "App/First Dialog"};
+        load_styles(kLongDialogStyles);
+    }
+
+    // The main window at that size, its first pass rendered.
+    void show_window(QSize size) {
+        view.build()->resize(size);
+        view.root->show();
+        settle();
+    }
+
+    QWidget* open(const std::string& path) {
+        app.hidden_nodes.erase(path);
+        rerender();
+        const auto it = view.modals.find(path);
+        return it == view.modals.end() ? nullptr : it->second.dialog;
+    }
+};
+
+class LongListTest : public DialogRoomTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LongListTest, ScrollsInsideADialogThatStaysWithinTheWindow) {
+    std::vector<ListEntry> entries;
+    for (int i = 0; i < GetParam(); ++i) {
+        entries.push_back({"dir:/folders/" + std::to_string(i), {{"label", "folder"}}});
+    }
+    app.set_list("folders", entries);
+    // Shorter than the dialog would be with its list at the list's own height.
+    show_window(QSize(640, 300));
+    QWidget* dialog = open("App/Folders Dialog");
+    ASSERT_NE(dialog, nullptr);
+
+    EXPECT_LE(dialog->height(), 300);
+    EXPECT_LE(dialog->width(), 640);
+    EXPECT_TRUE(view.root->geometry().contains(dialog->geometry()));
+    auto* area = record("App/Folders Dialog/Folder List").box->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_GT(area->viewport()->height(), 0);
+    EXPECT_GT(area->widget()->height(), area->viewport()->height());
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+    QWidget* add = record("App/Folders Dialog/Add Directory").widget;
+    EXPECT_TRUE(add->isVisibleTo(dialog));
+    const QRect add_in_dialog(add->mapTo(dialog, QPoint(0, 0)), add->size());
+    EXPECT_TRUE(dialog->rect().contains(add_in_dialog)) << "below the dialog's edge";
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedFolders, LongListTest, ::testing::Values(30, 1000),
+                         [](const auto& info) { return std::to_string(info.param) + "_entries"; });
+
+struct RoomCase {
+    const char* name;
+    int window_width;
+    int extra_height;  // the window's height beyond the screen's available height
+};
+
+void PrintTo(const RoomCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DialogRoomCaseTest : public DialogRoomTest, public ::testing::WithParamInterface<RoomCase> {};
+
+TEST_P(DialogRoomCaseTest, ADialogIsNeverLargerThanTheWindowOrTheScreen) {
+    const RoomCase& c = GetParam();
+    const int screen = QGuiApplication::primaryScreen()->availableGeometry().height();
+    const QSize window(c.window_width, screen + c.extra_height);
+    show_window(window);
+    ASSERT_EQ(view.root->size(), window) << "the platform kept the window from that size";
+    QWidget* dialog = open("App/Tall Dialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->height(), std::min(window.height(), screen));
+    EXPECT_LE(dialog->width(), c.window_width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DialogRoomCaseTest,
+                         ::testing::Values(RoomCase{"shorter_than_the_screen", 640, -300},
+                                           RoomCase{"narrower_than_the_dialog", 200, -300},
+                                           RoomCase{"taller_than_the_screen", 640, 300}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DialogRoomTest, ADialogOfTheFirstPassTakesItsRoomFromTheShownWindow) {
+    // Opened while the window is built, before it has its size.
+    app.hidden_nodes.erase("App/First Dialog");
+    QWidget* window = view.build();
+    ASSERT_EQ(view.modals.count("App/First Dialog"), 1u);
+    QWidget* dialog = view.modals["App/First Dialog"].dialog;
+    ASSERT_LT(dialog->height(), 550) << "a window of no size yet holds the whole dialog";
+    window->resize(640, 700);
+    window->show();
+    settle();
+    EXPECT_EQ(dialog->height(), 550);
+    const QRect area = window->geometry();
+    EXPECT_EQ(dialog->pos(), QPoint(area.x() + (area.width() - dialog->width()) / 2,
+                                    area.y() + (area.height() - 550) / 2));
 }
 
 }  // namespace

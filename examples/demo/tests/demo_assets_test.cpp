@@ -237,6 +237,33 @@ TEST_F(DemoAssets, ThemeSourcesSwitchTheSourceListAndTheEmptyState) {
     EXPECT_EQ(app.list_actions[remove].action, "remove");
 }
 
+// The view keeps a dialog within the main window; a list as tall as its saved
+// folders would push "Add Directory" out of the dialog unless the list scrolls.
+TEST_F(DemoAssets, ALongSourceListScrollsAndTheAddButtonStaysOutsideIt) {
+    const std::string dialog = "App/Theme Directories Dialog";
+    app.hidden_nodes.erase(dialog);
+    std::vector<ListEntry> sources;
+    for (int i = 0; i < 30; ++i) {
+        sources.push_back({"dir:/themes/" + std::to_string(i), {{"label", std::to_string(i)}}});
+    }
+    app.set_list("themeSources", sources);
+    const RenderNode tree = render();
+    const RenderNode* list = find_node(tree, dialog + "/Body/Source List");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->children.size(), 59u);  // items and the separators between them
+    EXPECT_EQ(list->props.scroll, "Vertical");
+
+    const std::string add = dialog + "/Body/Footer/Add Directory Button";
+    ASSERT_NE(find_node(tree, add), nullptr);
+    // Nothing on the way from the dialog to the button scrolls it out of view.
+    for (std::string path = dialog; path != add;
+         path = add.substr(0, add.find('/', path.size() + 1))) {
+        const RenderNode* node = find_node(tree, path);
+        ASSERT_NE(node, nullptr) << path;
+        EXPECT_EQ(node->props.scroll, "") << path;
+    }
+}
+
 TEST_F(DemoAssets, EveryIconTheStylesNameExistsWithShapesToRecolour) {
     app.hidden_nodes.clear();
     std::vector<std::string> sources;
