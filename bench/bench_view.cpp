@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "desktop/widgets/asset_dirs.hpp"
 #include "desktop/widgets/icon_widget.hpp"
 #include "desktop/widgets/root_container.hpp"
+#include "desktop/widgets/svg_frame_clock.hpp"
 
 namespace {
 
@@ -66,6 +68,31 @@ constexpr const char* kSpinner = R"(<svg xmlns="http://www.w3.org/2000/svg" view
 <path id="arc" d="M12 3 A9 9 0 0 1 21 12" fill="#fff"/>
 <animateTransform attributeName="transform" type="rotate" from="0 12 12" to="360 12 12"
  dur="1s" repeatCount="indefinite"/></g></svg>)";
+
+// An animated loading icon of about 6 KB, the size of a detailed one: twelve shaded petals that
+// fade in turn and a ring that turns.
+std::string loader_svg() {
+    std::string svg =
+        R"x(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 48 48" width="48" height="48">)x"
+        R"x(<defs><linearGradient id="shade" x1="0" y1="0" x2="0" y2="1">)x"
+        R"x(<stop offset="0" stop-color="#4a90d9"/><stop offset="1" stop-color="#1c3f73"/>)x"
+        R"x(</linearGradient></defs>)x";
+    for (int i = 0; i < 12; ++i) {
+        svg += R"x(<path id="petal)x" + std::to_string(i) + R"x(" transform="rotate()x" +
+               std::to_string(i * 30) +
+               R"x( 24 24)" fill="url(#shade)" d="M22.5 4.5 C22.5 3.67 23.17 3 24 3 )x"
+               R"x(C24.83 3 25.5 3.67 25.5 4.5 L25.5 12.5 C25.5 13.33 24.83 14 24 14 )x"
+               R"x(C23.17 14 22.5 13.33 22.5 12.5 Z M23.25 5.25 L24.75 5.25 L24.75 11.75 )x"
+               R"x(L23.25 11.75 Z"><animate attributeName="opacity" values="1;0.15;1" )x"
+               R"x(keyTimes="0;0.5;1" dur="1s" begin=")x" +
+               std::to_string(i * 83) + R"x(ms" repeatCount="indefinite"/></path>)x";
+    }
+    svg += R"x(<g><circle id="ring" cx="24" cy="24" r="20" fill="none" stroke="#888")x"
+           R"x( stroke-width="2" stroke-dasharray="8 4"/><animateTransform )x"
+           R"x(attributeName="transform" type="rotate" from="0 24 24" to="360 24 24" dur="3s")x"
+           R"x( repeatCount="indefinite"/></g></svg>)x";
+    return svg;
+}
 
 std::vector<ListEntry> entries(const std::string& prefix, int count) {
     std::vector<ListEntry> list;
@@ -229,28 +256,86 @@ void BM_Keystroke(benchmark::State& state) {
     report(state, window);
 }
 
-// One frame of every animated icon: each renders its next frame, and the window paints them.
-void BM_AnimatedIconTick(benchmark::State& state) {
-    Window window(100, static_cast<int>(state.range(0)));
-    std::vector<Zintra::IconWidget*> icons;
-    for (const auto& [path, d] : window.view->nodes) {
-        if (d.icon != nullptr && d.icon->playback.animator) {
-            icons.push_back(d.icon);
-        }
+// The frame clock's time under the benchmark's control, its ticks driven by hand, with the time
+// the ticks themselves take (building, recolouring and parsing the frames, asking for repaints)
+// kept apart from the window's painting.
+class DrivenFrames {
+public:
+    DrivenFrames() : real_now_(clock().now) {
+        clock().now = [this] { return ms_; };
     }
-    for (Zintra::IconWidget* icon : icons) {
-        icon->playback.timer->stop();  // the benchmark drives the frames
-    }
-    double ms = 0;
-    for (auto _ : state) {
-        ms += 16;
-        for (Zintra::IconWidget* icon : icons) {
-            icon->render_at(ms);
+    ~DrivenFrames() { clock().now = real_now_; }
+    DrivenFrames(const DrivenFrames&) = delete;
+    DrivenFrames& operator=(const DrivenFrames&) = delete;
+
+    // One tick of the clock, and the window painting what the icons asked to repaint.
+    void tick() {
+        ms_ += Zintra::svg_frame_interval_ms;
+        const auto started = std::chrono::steady_clock::now();
+        clock().tick();
+        ticking_ += std::chrono::steady_clock::now() - started;
+        if (QTimer* next = clock().pending_tick()) {
+            next->stop();
         }
-        // Each icon asked for a repaint of itself; the window paints what changed.
         QApplication::processEvents();
     }
-    state.counters["icons"] = static_cast<double>(icons.size());
+
+    // The ticks' own share of each iteration, in microseconds.
+    void report(benchmark::State& state) const {
+        state.counters["tick_us"] =
+            benchmark::Counter(std::chrono::duration<double, std::micro>(ticking_).count(),
+                               benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    static Zintra::SvgFrameClock& clock() { return Zintra::SvgFrameClock::instance(); }
+
+    std::function<qint64()> real_now_;
+    qint64 ms_ = 0;
+    std::chrono::steady_clock::duration ticking_{};
+};
+
+// One frame of every animated icon of the view, and the window painting them.
+void BM_AnimatedIconTick(benchmark::State& state) {
+    DrivenFrames frames;
+    Window window(100, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        frames.tick();
+    }
+    frames.report(state);
+    state.counters["icons"] = static_cast<double>(state.range(0));
+}
+
+// N icons of one 6 KB animated document in one tint, all in sight on a shown window: they share
+// one frame per tick, so the ticks of 200 icons (tick_us) should cost at most twice those of
+// one. Painting them stays one paint event per icon, each copying the frame's shared image.
+void BM_OneDocumentIconTick(benchmark::State& state) {
+    DrivenFrames frames;
+    QTemporaryDir dir;
+    QFile file(dir.path() + "/loader.svg");
+    file.open(QIODevice::WriteOnly);
+    file.write(loader_svg().c_str());
+    file.close();
+    Zintra::set_icon_dirs({dir.path().toStdString()});
+    QWidget window;
+    window.resize(1000, 700);
+    Zintra::RenderProps props;
+    props.source = "loader";
+    props.text_color = "#ff3366cc";
+    constexpr int kSide = 24;
+    constexpr int kPerRow = 1000 / kSide;
+    for (int i = 0; i < state.range(0); ++i) {
+        auto* icon = new Zintra::IconWidget(props.source, &window);
+        icon->setGeometry((i % kPerRow) * kSide, (i / kPerRow) * kSide, kSide, kSide);
+        icon->apply_props(props);
+    }
+    window.show();
+    settle();
+    for (auto _ : state) {
+        frames.tick();
+    }
+    frames.report(state);
+    state.counters["icons"] = static_cast<double>(state.range(0));
 }
 
 }  // namespace
@@ -261,3 +346,4 @@ BENCHMARK(BM_RebuildWholeTree)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::
 BENCHMARK(BM_AppendRemoveEntries)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Keystroke)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnimatedIconTick)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneDocumentIconTick)->Arg(1)->Arg(200)->Unit(benchmark::kMicrosecond);

@@ -162,8 +162,8 @@ void apply_fixed_size(QWidget* widget, const RenderProps& props) {
 void apply_icon_size(IconWidget* icon, const RenderProps& props) {
     double width = props.width;
     double height = props.height;
-    if (icon->renderer.isValid()) {
-        complete_from_ratio(width, height, icon->renderer.defaultSize());
+    if (icon->playback.valid()) {
+        complete_from_ratio(width, height, icon->playback.default_size());
     }
     set_width_rule(icon, width > 0 ? rounded(width) : 0);
     set_height_rule(icon, height > 0 ? rounded(height) : 0);

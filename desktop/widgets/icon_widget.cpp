@@ -8,6 +8,13 @@
 
 namespace Zintra {
 
+namespace {
+
+// Icons up to this side (in logical pixels) share the image of their frame.
+constexpr int kMaxSharedSide = 256;
+
+}  // namespace
+
 IconWidget::IconWidget(std::string icon_name, QWidget* parent)
     : QWidget(parent), name(std::move(icon_name)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -37,7 +44,7 @@ void IconWidget::set_fit(const std::string& fit_text) {
 void IconWidget::apply_props(const RenderProps& props) {
     set_fit(props.fit);
     const bool new_icon = props.source != name;
-    const bool new_frame = new_icon || props.text_color != color || !renderer.isValid();
+    const bool new_frame = new_icon || props.text_color != color || !playback.valid();
     if (new_icon) {
         name = props.source;
         load_icon();
@@ -53,37 +60,41 @@ void IconWidget::apply_props(const RenderProps& props) {
 }
 
 void IconWidget::render() {
-    render_at(playback.elapsed_ms());
+    playback.show(svg, color);
+    update();
 }
 
 void IconWidget::render_at(double elapsed_ms) {
-    tint_alpha_ = playback.load_frame(renderer, svg, color, elapsed_ms);
-    update();
+    playback.show(svg, color);
+    playback.render_at(elapsed_ms);
 }
 
 void IconWidget::load_icon() {
     svg = load_icon_svg(name);
-    if (svg.isEmpty()) {
-        playback.stop();
-    } else {
-        playback.start(svg, this, [this] { render(); });
-    }
+    // The frames are taken once the tint is known.
+    playback.stop();
 }
 
 void IconWidget::paintEvent(QPaintEvent* /*event*/) {
-    if (!renderer.isValid()) {
+    if (!playback.valid()) {
         return;
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double painted_opacity = opacity * tint_alpha_;
+    const double painted_opacity = opacity * playback.tint_alpha();
     if (painted_opacity != 1) {
         painter.setOpacity(painted_opacity);
     }
     const QRectF box(rect());
-    const QSizeF content(renderer.defaultSize());
+    const QSizeF content(playback.default_size());
     const FitMode mode = content.isEmpty() ? FitMode::Stretch : fit_mode(FitWidget::Icon, fit);
     const QRectF target = fit_rect(content, box, mode);
+    // An upright icon of icon size copies the image its frame was drawn into once for every
+    // icon of that size; a turned or large one is drawn itself.
+    if (rotation == 0 && width() <= kMaxSharedSide && height() <= kMaxSharedSide) {
+        playback.paint_shared(painter, size(), target, devicePixelRatioF());
+        return;
+    }
     if (!box.contains(target)) {
         painter.setClipRect(box);
     }
@@ -92,7 +103,7 @@ void IconWidget::paintEvent(QPaintEvent* /*event*/) {
         painter.rotate(rotation);
         painter.translate(-box.center());
     }
-    renderer.render(&painter, target);
+    playback.paint(painter, target);
 }
 
 }  // namespace Zintra

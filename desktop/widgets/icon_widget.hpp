@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QSvgRenderer>
 #include <QWidget>
 #include <string>
 
@@ -23,12 +22,13 @@ public:
     // Stores the fit text and repaints when it changed.
     void set_fit(const std::string& fit_text);
     // Takes an icon node's props (icon name, tint, fit, rotation). The frame is rendered
-    // once, and only when the icon or its tint changed or none is shown yet: an animated
-    // icon's own timer renders its later frames.
+    // once, and only when the icon or its tint changed or none is shown yet: the frame clock
+    // renders an animated icon's later frames.
     void apply_props(const RenderProps& props);
-    // Renders the frame at the animation clock's time (time 0 for a static icon).
+    // Shows the icon in the current tint: the frame that widgets showing the same icon in the
+    // same tint share, which the frame clock advances while the icon moves.
     void render();
-    // Renders the frame at the given animation time: the clock's seam.
+    // Renders the shared frame at the given animation time: the clock's seam.
     void render_at(double elapsed_ms);
 
     std::string name;
@@ -37,16 +37,13 @@ public:
     double rotation = 0;  // degrees, clockwise on screen
     double opacity = 1;
     QString svg;
-    SvgPlayback playback;
-    QSvgRenderer renderer;
+    SvgPlayback playback{[this] { update(); }};
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void load_icon();
-
-    double tint_alpha_ = 1;  // the tint's alpha, painted as opacity
 };
 
 }  // namespace Zintra

@@ -35,7 +35,7 @@ ImageWidget::~ImageWidget() = default;
 void ImageWidget::apply_props(const RenderProps& render_props) {
     const bool tint_changed = render_props.text_color != props.text_color;
     props = render_props;
-    if (renderer.isValid() && tint_changed) {
+    if (playback.valid() && tint_changed) {
         render_svg();
     }
     update();
@@ -43,7 +43,7 @@ void ImageWidget::apply_props(const RenderProps& render_props) {
 
 void ImageWidget::set_source(const std::string& source_text) {
     // A failed load shows nothing, so the same text loads again.
-    if (source_text == source && (!pixmap.isNull() || loading || renderer.isValid())) {
+    if (source_text == source && (!pixmap.isNull() || loading || playback.valid())) {
         return;
     }
     source = source_text;
@@ -73,7 +73,7 @@ void ImageWidget::set_source(const std::string& source_text) {
 }
 
 QSize ImageWidget::natural_size() const {
-    return renderer.isValid() ? renderer.defaultSize() : pixmap.size();
+    return playback.valid() ? playback.default_size() : pixmap.size();
 }
 
 QRectF ImageWidget::fit_rect(const QSizeF& content) const {
@@ -85,7 +85,6 @@ void ImageWidget::clear_content() {
     pixmap = QPixmap();
     playback.stop();
     svg.clear();
-    renderer.load(QByteArray());
 }
 
 void ImageWidget::start_download(const QString& address) {
@@ -117,10 +116,6 @@ void ImageWidget::load_svg_file(const QString& path) {
         return;
     }
     svg = QString::fromUtf8(file.readAll());
-    playback.start(svg, this, [this] {
-        render_svg();
-        update();
-    });
     render_svg();
 }
 
@@ -128,15 +123,15 @@ void ImageWidget::render_svg() {
     if (svg.isEmpty()) {
         return;
     }
-    tint_alpha_ = playback.load_frame(renderer, svg, props.text_color, playback.elapsed_ms());
+    playback.show(svg, props.text_color);
 }
 
 void ImageWidget::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     paint_box(painter, props);
-    if (renderer.isValid() && !renderer.defaultSize().isEmpty()) {
-        painter.setOpacity(painter.opacity() * tint_alpha_);
-        renderer.render(&painter, fit_rect(QSizeF(renderer.defaultSize())));
+    if (playback.valid() && !playback.default_size().isEmpty()) {
+        painter.setOpacity(painter.opacity() * playback.tint_alpha());
+        playback.paint(painter, fit_rect(QSizeF(playback.default_size())));
     } else if (!pixmap.isNull()) {
         painter.drawPixmap(fit_rect(QSizeF(pixmap.size())), pixmap, QRectF(pixmap.rect()));
     }

@@ -4,7 +4,6 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
-#include <QSvgRenderer>
 #include <string>
 
 #include "app/render_props.hpp"
@@ -33,8 +32,7 @@ public:
     bool loading = false;  // a download for `source` is under way
     RenderProps props;
     QString svg;
-    SvgPlayback playback;
-    QSvgRenderer renderer;
+    SvgPlayback playback{[this] { update(); }};
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,8 +42,6 @@ private:
     void start_download(const QString& address);
     void load_svg_file(const QString& path);
     void render_svg();
-
-    double tint_alpha_ = 1;  // the tint's alpha, painted as opacity on the SVG
 };
 
 }  // namespace Zintra

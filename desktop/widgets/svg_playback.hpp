@@ -1,37 +1,57 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include <QRectF>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <string_view>
 
-#include "svg/svg_animator.hpp"
+#include "desktop/widgets/svg_frames.hpp"
 
-class QObject;
-class QSvgRenderer;
-class QTimer;
+class QPainter;
 
 namespace Zintra {
 
-// The animation of one SVG document shown by a widget: the animator, and while
-// the document moves a frame timer and the clock its frames are taken at.
-struct SvgPlayback {
-    std::unique_ptr<SvgAnimator> animator;
-    QTimer* timer = nullptr;  // 16 ms frame timer owned by the widget, only while animated
-    QElapsedTimer clock;
+// What one widget shows of an SVG document: the frames it shares with every widget that shows
+// the same document in the same tint, and the tint's alpha, which the widget paints as opacity.
+class SvgPlayback {
+public:
+    // `on_frame` repaints the widget whenever the shared frames change.
+    explicit SvgPlayback(std::function<void()> on_frame);
+    ~SvgPlayback();
 
-    // Stops the timer and forgets the animator, for another document or none.
+    SvgPlayback(const SvgPlayback&) = delete;
+    SvgPlayback& operator=(const SvgPlayback&) = delete;
+
+    // Shows `svg` recoloured to `color`; the same document and tint keep what is shown. An
+    // empty document shows nothing.
+    void show(const QString& svg, std::string_view color);
+    // Shows nothing any more.
     void stop();
-    // Stops what ran and starts on `svg`: when it moves, a timer owned by `owner`
-    // calls `on_frame` every frame.
-    void start(const QString& svg, QObject* owner, std::function<void()> on_frame);
-    // The animation time of the frame to show now (0 for a still document).
-    double elapsed_ms() const;
-    // Loads into `renderer` the frame of `svg` at `elapsed_ms`, recoloured to
-    // `color`; returns the tint's alpha, which the widget paints as opacity.
-    double load_frame(QSvgRenderer& renderer, const QString& svg, std::string_view color,
-                      double elapsed_ms) const;
+    // Builds the shown frames at that animation time: the clock's seam for tests.
+    void render_at(double elapsed_ms);
+
+    // Whether a frame is shown that the renderer could parse.
+    bool valid() const;
+    // The SVG's default size, empty while nothing valid is shown.
+    QSize default_size() const;
+    // Paints the frame into `target`, in the painter's own coordinates.
+    void paint(QPainter& painter, const QRectF& target) const;
+    // Paints the frame as a widget of that size shows it with the SVG in `target`, from the
+    // image that every widget of that size and fit shares.
+    void paint_shared(QPainter& painter, const QSize& widget_size, const QRectF& target,
+                      qreal device_pixel_ratio) const;
+    double tint_alpha() const { return tint_alpha_; }
+
+    // Called by the shared frames after each new frame.
+    void frame_changed() const { on_frame_(); }
+
+    std::shared_ptr<SvgFrames> frames;  // null while nothing is shown
+
+private:
+    std::function<void()> on_frame_;
+    double tint_alpha_ = 1;
 };
 
 }  // namespace Zintra

@@ -18,11 +18,9 @@ SvgTint parse_svg_tint(std::string_view color) {
 }
 
 QByteArray tinted_svg_frame(const QString& svg, const SvgAnimator* animator, double elapsed_ms,
-                            const SvgTint& tint) {
-    const std::string text = animator != nullptr && animator->animated()
-                                 ? animator->frame(elapsed_ms)
-                                 : svg.toStdString();
-    return QByteArray::fromStdString(recolor_svg_utf8(text, tint.rgb));
+                            std::string_view tint_rgb) {
+    const std::string text = animator != nullptr ? animator->frame(elapsed_ms) : svg.toStdString();
+    return QByteArray::fromStdString(recolor_svg_utf8(text, tint_rgb));
 }
 
 }  // namespace Zintra

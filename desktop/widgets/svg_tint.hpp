@@ -9,9 +9,6 @@ namespace Zintra {
 
 class SvgAnimator;
 
-// The period of an animated SVG's frames.
-inline constexpr int svg_frame_interval_ms = 16;
-
 // A tint split into what the SVG renderer can paint: Qt SVG draws an
 // eight-digit "#aarrggbb" fill or an rgba() fill as black, so the colour goes
 // into the document as "#rrggbb" and its alpha becomes the painter's opacity.
@@ -22,9 +19,9 @@ struct SvgTint {
 
 SvgTint parse_svg_tint(std::string_view color);
 
-// The document's frame at the animation time (the document itself when it does
-// not move), recoloured to the tint, as UTF-8 for QSvgRenderer::load.
+// The document's frame at the animation time (the document itself without an
+// animator), recoloured to the tint's "#rrggbb" text, as UTF-8 for QSvgRenderer::load.
 QByteArray tinted_svg_frame(const QString& svg, const SvgAnimator* animator, double elapsed_ms,
-                            const SvgTint& tint);
+                            std::string_view tint_rgb);
 
 }  // namespace Zintra

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <QTimer>
+#include <memory>
 
 #include "desktop/tests/widgets/media_test_support.hpp"
 #include "desktop/widgets/asset_dirs.hpp"
+#include "desktop/widgets/svg_frame_clock.hpp"
 
 namespace Zintra {
 namespace {
@@ -34,12 +34,14 @@ protected:
     }
 };
 
-TEST_F(IconWidgetTest, AnimatedIconsRunAFrameTimerAndMoveWithTheClock) {
+TEST_F(IconWidgetTest, AnimatedIconsRunTheFrameClockAndMoveWithIt) {
     auto icon = make_icon("spinner", "");
-    ASSERT_NE(icon->playback.timer, nullptr);
-    EXPECT_EQ(icon->playback.timer->interval(), 16);
-    EXPECT_TRUE(icon->playback.timer->isActive());
-    EXPECT_TRUE(icon->playback.clock.isValid());
+    ASSERT_NE(icon->playback.frames, nullptr);
+    EXPECT_TRUE(icon->playback.frames->moves());
+    const QTimer* const tick = SvgFrameClock::instance().pending_tick();
+    ASSERT_NE(tick, nullptr);
+    EXPECT_TRUE(tick->isActive());
+    EXPECT_LE(tick->interval(), 16);
 
     icon->render_at(0);
     const QImage start = paint_widget(*icon);
@@ -52,9 +54,9 @@ TEST_F(IconWidgetTest, AnimatedIconsRunAFrameTimerAndMoveWithTheClock) {
     EXPECT_EQ(quarter.pixelColor(16, 3).alpha(), 255);
 
     // The view hands the same name on every update: the animation goes on.
-    QTimer* const running = icon->playback.timer;
+    const SvgFrames* const running = icon->playback.frames.get();
     icon->set_icon("spinner");
-    EXPECT_EQ(icon->playback.timer, running);
+    EXPECT_EQ(icon->playback.frames.get(), running);
 }
 
 TEST_F(IconWidgetTest, ApplyPropsShowsTheNewIconTintAndRotation) {
@@ -86,14 +88,14 @@ TEST_F(IconWidgetTest, ApplyPropsLeavesTheFrameToTheTimerWhenNothingItShowsChang
     EXPECT_EQ(paint_widget(*icon), quarter);
 }
 
-TEST_F(IconWidgetTest, StaticIconsHaveNoTimerAndASourceChangeReleasesTheOldOne) {
+TEST_F(IconWidgetTest, StaticIconsDoNotMoveAndASourceChangeReleasesTheOldFrames) {
     auto icon = make_icon("spinner", "");
-    const QPointer<QTimer> old_timer = icon->playback.timer;
+    const std::weak_ptr<SvgFrames> old_frames = icon->playback.frames;
     icon->set_icon("badge");
-    EXPECT_EQ(icon->playback.timer, nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(old_timer.isNull());
-    EXPECT_TRUE(icon->renderer.isValid());
+    EXPECT_TRUE(old_frames.expired());
+    ASSERT_NE(icon->playback.frames, nullptr);
+    EXPECT_FALSE(icon->playback.frames->moves());
+    EXPECT_TRUE(icon->playback.valid());
     EXPECT_TRUE(near_color(paint_widget(*icon).pixelColor(10, 10), QColor("#0000ff")));
 }
 
@@ -120,8 +122,8 @@ TEST_F(IconWidgetTest, WithoutATintTheIconKeepsItsOwnColours) {
 
 TEST_F(IconWidgetTest, AMissingIconPaintsNothing) {
     auto icon = make_icon("absent", "#ff10e020");
-    EXPECT_FALSE(icon->renderer.isValid());
-    EXPECT_EQ(icon->playback.animator, nullptr);
+    EXPECT_FALSE(icon->playback.valid());
+    EXPECT_EQ(icon->playback.frames, nullptr);
     const QImage image = paint_widget(*icon);
     EXPECT_EQ(image.pixelColor(10, 10).alpha(), 0);
 }

@@ -17,6 +17,7 @@
 #include "desktop/widgets/asset_dirs.hpp"
 #include "desktop/widgets/image_download.hpp"
 #include "desktop/widgets/pixmap_cache.hpp"
+#include "desktop/widgets/svg_frame_clock.hpp"
 
 namespace Zintra {
 namespace {
@@ -50,7 +51,7 @@ TEST_F(LocalImageTest, ACapitalisedSvgSourceIsRecolouredAndFollowsTheTint) {
     RenderProps props = image_props("tinted.SVG", "Contain");
     props.text_color = "#ff10e020";
     auto image = make_image(props);
-    ASSERT_TRUE(image->renderer.isValid());
+    ASSERT_TRUE(image->playback.valid());
     EXPECT_EQ(image->natural_size(), QSize(20, 20));
     EXPECT_TRUE(near_color(paint_widget(*image).pixelColor(10, 10), QColor(0x10, 0xe0, 0x20)));
 
@@ -62,19 +63,19 @@ TEST_F(LocalImageTest, ACapitalisedSvgSourceIsRecolouredAndFollowsTheTint) {
     EXPECT_TRUE(near_color(paint_widget(*image).pixelColor(10, 10), QColor(0, 0, 0, 0x40)));
 }
 
-TEST_F(LocalImageTest, AnAnimatedSvgImageRunsAFrameTimerUntilItsSourceChanges) {
+TEST_F(LocalImageTest, AnAnimatedSvgImageMovesWithTheFrameClockUntilItsSourceChanges) {
     auto image = make_image(image_props(fixture_dir("icons_second") + "/spinner.svg"));
-    ASSERT_NE(image->playback.timer, nullptr);
-    EXPECT_EQ(image->playback.timer->interval(), 16);
-    EXPECT_TRUE(image->playback.timer->isActive());
-    const QPointer<QTimer> timer = image->playback.timer;
+    ASSERT_NE(image->playback.frames, nullptr);
+    EXPECT_TRUE(image->playback.frames->moves());
+    const QTimer* const tick = SvgFrameClock::instance().pending_tick();
+    ASSERT_NE(tick, nullptr);
+    EXPECT_TRUE(tick->isActive());
+    const std::weak_ptr<SvgFrames> frames = image->playback.frames;
 
     image->set_source("wide.png");
-    EXPECT_EQ(image->playback.timer, nullptr);
-    EXPECT_EQ(image->playback.animator, nullptr);
-    EXPECT_FALSE(image->renderer.isValid());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(timer.isNull());
+    EXPECT_EQ(image->playback.frames, nullptr);
+    EXPECT_TRUE(frames.expired());
+    EXPECT_FALSE(image->playback.valid());
     EXPECT_EQ(image->natural_size(), QSize(16, 8));
 }
 

@@ -1,0 +1,73 @@
+#include "desktop/widgets/svg_frames.hpp"
+
+#include <QPainter>
+#include <algorithm>
+#include <utility>
+
+#include "desktop/widgets/svg_playback.hpp"
+#include "desktop/widgets/svg_tint.hpp"
+
+namespace Zintra {
+
+namespace {
+
+constexpr std::size_t kMaxRasters = 8;
+
+}  // namespace
+
+SvgFrames::SvgFrames(const QString& svg, std::string tint_rgb, qint64 start_ms)
+    : SvgFrames(svg, svg.toStdString(), std::move(tint_rgb), start_ms) {}
+
+SvgFrames::SvgFrames(const QString& svg, const std::string& utf8, std::string tint_rgb,
+                     qint64 start_ms)
+    : svg_(svg),
+      tint_rgb_(std::move(tint_rgb)),
+      start_ms_(start_ms),
+      animator_(utf8),
+      moves_(animator_.animated() && utf8.size() <= max_animated_svg_bytes) {}
+
+SvgFrames::~SvgFrames() = default;
+
+void SvgFrames::render_at(double elapsed_ms) {
+    const bool animated = animator_.animated();
+    renderer.load(tinted_svg_frame(svg_, animated ? &animator_ : nullptr, moves_ ? elapsed_ms : 0.0,
+                                   tint_rgb_));
+    ++frames_built_;
+    rasters_.clear();
+    for (SvgPlayback* viewer : viewers_) {
+        viewer->frame_changed();
+    }
+}
+
+QImage SvgFrames::raster(const QSize& size, const QRectF& target, qreal device_pixel_ratio) {
+    for (const Raster& made : rasters_) {
+        if (made.size == size && made.target == target &&
+            made.device_pixel_ratio == device_pixel_ratio) {
+            return made.image;
+        }
+    }
+    // Widgets of many sizes draw in turn; the oldest image gives way.
+    if (rasters_.size() == kMaxRasters) {
+        rasters_.erase(rasters_.begin());
+    }
+    QImage image(size * device_pixel_ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(device_pixel_ratio);
+    image.fill(Qt::transparent);
+    if (!image.isNull()) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter, target);
+    }
+    rasters_.push_back(Raster{size, target, device_pixel_ratio, std::move(image)});
+    return rasters_.back().image;
+}
+
+void SvgFrames::add_viewer(SvgPlayback* viewer) {
+    viewers_.push_back(viewer);
+}
+
+void SvgFrames::remove_viewer(SvgPlayback* viewer) {
+    viewers_.erase(std::remove(viewers_.begin(), viewers_.end(), viewer), viewers_.end());
+}
+
+}  // namespace Zintra
