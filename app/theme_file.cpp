@@ -1,5 +1,6 @@
 #include "app/theme_file.hpp"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -48,6 +49,38 @@ void read_meta(const Json& meta, ThemeRecord& record) {
     text_of("type", record.type);
 }
 
+bool is_builtin_variable(const std::string& name) {
+    const auto& table = builtin_theme_variables();
+    return std::any_of(table.begin(), table.end(),
+                       [&name](const auto& entry) { return entry.first == name; });
+}
+
+// Writes one variable unless it would be a new one past the bound on those that
+// applying the theme does not use.
+class VariableWriter {
+public:
+    explicit VariableWriter(std::map<std::string, AttrValue>& variables) : variables_(variables) {}
+
+    void write(const std::string& name, AttrValue value) {
+        const auto it = variables_.find(name);
+        if (it != variables_.end()) {
+            it->second = std::move(value);
+            return;
+        }
+        if (!is_builtin_variable(name)) {
+            if (extras_ == max_theme_extra_variables) {
+                return;
+            }
+            ++extras_;
+        }
+        variables_.emplace(name, std::move(value));
+    }
+
+private:
+    std::map<std::string, AttrValue>& variables_;
+    std::size_t extras_ = 0;
+};
+
 }  // namespace
 
 bool parse_gradient(const Json& value, std::map<std::string, AttrValue>& variables) {
@@ -83,17 +116,18 @@ ThemeRecord theme_from_json(const std::string& name, const Json& body) {
     if (!body.is_object()) {
         return record;
     }
+    VariableWriter writer(record.variables);
     // Members in file order: a later one writes over an earlier variable.
     for (auto it = body.begin(); it != body.end(); ++it) {
         if (it.key() == "_meta") {
             read_meta(it.value(), record);
         } else if (it.key() == "Gradient") {
             if (!parse_gradient(it.value(), record.variables)) {
-                record.variables["Gradient"] = AttrValue{};
+                writer.write("Gradient", AttrValue{});
             }
         } else if (it.key().size() <= max_theme_variable_name_bytes) {
             if (std::optional<AttrValue> value = variable_value(it.value())) {
-                record.variables[it.key()] = std::move(*value);
+                writer.write(it.key(), std::move(*value));
             }
         }
     }

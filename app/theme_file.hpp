@@ -24,6 +24,12 @@ inline constexpr std::size_t max_theme_color_bytes = 64;
 // deeper than this is not a theme, so that a file of nested arrays cannot cost
 // far more memory than its size.
 inline constexpr std::size_t max_theme_json_depth = 16;
+// Applying a theme writes only the built-in variables. The others stay in the
+// record for an application that reads them, but only the first
+// max_theme_extra_variables names in file order: a file of a hundred thousand
+// short members would otherwise cost some twenty times its size for as long as
+// the theme is in the store.
+inline constexpr std::size_t max_theme_extra_variables = 32;
 
 // Reads the text of one theme file into `record`. False, with nothing reported,
 // when the text is not valid JSON or is not a theme: the top level must be an

@@ -21,6 +21,22 @@ std::string too_large() {
     return "larger than " + std::to_string(max_theme_file_bytes) + " bytes";
 }
 
+std::string past_folder_budget(std::size_t skipped) {
+    return std::to_string(skipped) + (skipped == 1 ? " file" : " files") +
+           " past the folder's budget of " + std::to_string(max_theme_folder_files) +
+           " files and " + std::to_string(max_theme_folder_bytes) + " bytes";
+}
+
+// What a folder's files have cost so far.
+struct FolderCost {
+    std::size_t files = 0;
+    std::uintmax_t bytes = 0;
+
+    bool fits(std::uintmax_t size) const {
+        return files < max_theme_folder_files && size <= max_theme_folder_bytes - bytes;
+    }
+};
+
 }  // namespace
 
 bool is_theme_file(const fs::path& path) {
@@ -65,6 +81,36 @@ std::optional<std::string> read_theme_file(const fs::path& path) {
         return std::nullopt;
     }
     return text;
+}
+
+void read_theme_folder(const fs::path& folder, const std::vector<fs::path>& files,
+                       const std::function<void(const std::string&)>& take) {
+    FolderCost cost;
+    std::size_t skipped = 0;
+    for (const fs::path& path : files) {
+        // The size on disk tells before reading; what was read decides, since a
+        // file may have grown since.
+        std::error_code ec;
+        const std::uintmax_t size = fs::file_size(path, ec);
+        if (!ec && size <= max_theme_file_bytes && !cost.fits(size)) {
+            ++skipped;
+            continue;
+        }
+        const std::optional<std::string> text = read_theme_file(path);
+        if (!text) {
+            continue;
+        }
+        if (!cost.fits(text->size())) {
+            ++skipped;
+            continue;
+        }
+        ++cost.files;
+        cost.bytes += text->size();
+        take(*text);
+    }
+    if (skipped != 0) {
+        report_skipped(folder, past_folder_budget(skipped));
+    }
 }
 
 }  // namespace Zintra

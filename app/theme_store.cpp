@@ -50,13 +50,13 @@ bool ZApp::load_styles_and_themes(const std::string& themes_dir, const std::stri
     }
     engine.root()->resolve_links();
 
-    for (const auto& path : theme_files_in(Plexil::path_from_utf8(themes_dir))) {
-        const auto text = read_theme_file(path);
+    const fs::path folder = Plexil::path_from_utf8(themes_dir);
+    read_theme_folder(folder, theme_files_in(folder), [this](const std::string& text) {
         ThemeRecord record;
-        if (text && read_theme(*text, record)) {
+        if (read_theme(text, record)) {
             themes[record.display_key()] = std::move(record);
         }
-    }
+    });
 
     auto chosen = themes.find(theme_key);
     if (chosen == themes.end()) {
@@ -111,12 +111,16 @@ bool ZApp::select_theme(const std::string& key_in) {
     return true;
 }
 
-std::string ZApp::add_theme(const std::string& json_text) {
+std::string ZApp::add_theme(const std::string& json_text, std::optional<ThemeRecord>* replaced) {
     ThemeRecord record;
     if (!read_theme(json_text, record)) {
         return {};
     }
     const std::string key = record.display_key();
+    const auto previous = themes.find(key);
+    if (replaced != nullptr && previous != themes.end()) {
+        *replaced = std::move(previous->second);
+    }
     themes[key] = record;
     if (key == active_theme) {
         apply_theme(record);

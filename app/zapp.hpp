@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -138,7 +139,10 @@ public:
     void apply_theme(const ThemeRecord& theme);
     void set_active_theme(const std::string& key);
     bool select_theme(const std::string& key);
-    std::string add_theme(const std::string& json_text);
+    // When `replaced` is given, the record that the key held before is moved
+    // there, for a caller that may have to put it back.
+    std::string add_theme(const std::string& json_text,
+                          std::optional<ThemeRecord>* replaced = nullptr);
     bool remove_theme(const std::string& key);
 
     // --- render pass ---

@@ -48,7 +48,7 @@ TEST(OrderedJsonReader, ManyMembersKeepOrderAndTheLastValue) {
     ThemeRecord record;
     ASSERT_TRUE(parse_theme_json(text, record));
     EXPECT_EQ(record.name, "Theme");
-    EXPECT_EQ(record.variables.size(), static_cast<std::size_t>(members));
+    EXPECT_EQ(record.variables.size(), max_theme_extra_variables);
     EXPECT_EQ(record.string_value("k0"), "last");
     Json read;
     ASSERT_TRUE(read_ordered_json(text, read));

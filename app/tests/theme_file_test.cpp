@@ -228,6 +228,32 @@ TEST(ParseThemeJson, RefusesNestingDeeperThanTheBound) {
     EXPECT_FALSE(parse_theme_json(std::string(max_theme_file_bytes, '['), record));
 }
 
+// A file of many thousand short members: the built-in variables are kept wherever they
+// stand, the others only up to the bound, in file order.
+TEST(ParseThemeJson, AThemeOfManyVariablesKeepsTheBuiltinOnesAndABoundOfOthers) {
+    std::string text = R"({"Many": {"Gradient": ["0:#010101", "1:#020202"])";
+    const std::size_t members = 20 * max_theme_extra_variables;
+    for (std::size_t i = 0; i < members; ++i) {
+        text += ", \"v" + std::to_string(i) + "\": " + std::to_string(i);
+    }
+    text += R"(, "v0": "#000000", "Primary": "#101010", "Foreground": true, "Late": 1}})";
+
+    ThemeRecord record;
+    ASSERT_TRUE(parse_theme_json(text, record));
+    EXPECT_EQ(record.variables.size(), max_theme_extra_variables + 6)
+        << "the bound of others, the four gradient stops, Primary and Foreground";
+    EXPECT_EQ(record.string_value("v0"), "#000000") << "a kept one is rewritten";
+    const AttrValue* last_kept = record.find("v" + std::to_string(max_theme_extra_variables - 1));
+    ASSERT_NE(last_kept, nullptr);
+    EXPECT_EQ(*last_kept, AttrValue(double(max_theme_extra_variables - 1)));
+    EXPECT_EQ(record.find("v" + std::to_string(max_theme_extra_variables)), nullptr);
+    EXPECT_EQ(record.find("Late"), nullptr);
+    EXPECT_EQ(record.string_value("Primary"), "#101010");
+    ASSERT_NE(record.find("Foreground"), nullptr);
+    EXPECT_EQ(*record.find("Foreground"), AttrValue(true));
+    EXPECT_EQ(record.string_value("Gradient.End Color"), "#020202");
+}
+
 TEST(ParseThemeJson, ReadsMetaAndVariables) {
     ThemeRecord record;
     ASSERT_TRUE(parse_theme_json(R"({"Dark": {"_meta": {"publisher": "plindorllc", "uuid": "u"},

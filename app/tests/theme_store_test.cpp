@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -198,6 +199,79 @@ TEST(LoadStylesAndThemes, ReadsOnlyRegularFilesUpToTheCap) {
                            skipped + "not a regular file: " + at("pipe-link.json") + "\n" +
                            skipped + "not a regular file: " + at("pipe.json") + "\n" + skipped +
                            "not a regular file: " + at("zero.json") + "\n"));
+}
+
+// A file of `size` zero bytes, as costly to read as a full one yet taking no room on disk.
+void write_sparse(const fs::path& path, std::uintmax_t size) {
+    std::ofstream{path};
+    fs::resize_file(path, size);
+}
+
+const std::string past_budget = " past the folder's budget of 1000 files and 16777216 bytes: ";
+
+// A folder of many full-size files costs its budget at most: in the listing's order, the
+// files that would pass it are skipped, and one line names the folder.
+TEST(LoadStylesAndThemes, ReadsAThemeFolderOnlyUpToItsBudget) {
+    TempDir themes;
+    TempDir elsewhere;
+    themes.write("0-first.json", theme_json("First", ""));
+    write_sparse(elsewhere.path() / "full", max_theme_file_bytes);
+    for (std::uintmax_t i = 0; i < max_theme_folder_bytes / max_theme_file_bytes; ++i) {
+        fs::create_hard_link(elsewhere.path() / "full",
+                             themes.path() / ("full-" + std::to_string(10 + i) + ".json"));
+    }
+    themes.write("z-late.json", theme_of_size("Late", max_theme_file_bytes));
+    ZApp app;
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(app.load_styles_and_themes(themes.str(), elsewhere.str(), "", {}));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "read_theme_file: Skipped, 2 files" + past_budget + themes.str() + "\n")
+        << "the last zero-filled file and the late theme";
+    EXPECT_EQ(app.themes.size(), 1u);
+    EXPECT_EQ(app.active_theme, "First");
+}
+
+// What a folder's files cost is what was read: files and bytes, each up to its budget
+// exactly; a file that does not fit is skipped, and a smaller one after it may still fit.
+TEST(ReadThemeFolder, CountsFilesAndBytesUpToTheBudget) {
+    TempDir folder;
+    const fs::path full = folder.path() / "full.json";
+    const fs::path small = folder.path() / "small.json";
+    write_sparse(full, max_theme_file_bytes);
+    folder.write("small.json", theme_json("Small", ""));
+    const std::size_t fulls = max_theme_folder_bytes / max_theme_file_bytes;
+    const auto repeated = [](const fs::path& path, std::size_t count) {
+        return std::vector<fs::path>(count, path);
+    };
+    const auto then = [](std::vector<fs::path> files, const std::vector<fs::path>& more) {
+        files.insert(files.end(), more.begin(), more.end());
+        return files;
+    };
+    struct Case {
+        std::vector<fs::path> files;
+        std::size_t read;
+        std::string console;
+    };
+    const std::vector<Case> cases = {
+        {repeated(full, fulls), fulls, ""},
+        {then(repeated(full, fulls), {small}), fulls, "1 file"},
+        {then(repeated(full, fulls - 1), {small, full, small, full}), fulls + 1, "2 files"},
+        {repeated(small, max_theme_folder_files), max_theme_folder_files, ""},
+        {then(repeated(small, max_theme_folder_files), {small, small}), max_theme_folder_files,
+         "2 files"},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        std::size_t read = 0;
+        ::testing::internal::CaptureStderr();
+        read_theme_folder(folder.path(), cases[i].files, [&read](const std::string&) { ++read; });
+        const std::string console = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(read, cases[i].read) << "case " << i;
+        EXPECT_EQ(console, cases[i].console.empty()
+                               ? std::string()
+                               : "read_theme_file: Skipped, " + cases[i].console + past_budget +
+                                     folder.str() + "\n")
+            << "case " << i;
+    }
 }
 
 // A style tree with only the layer "Theme" and a few of its attributes.

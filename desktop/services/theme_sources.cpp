@@ -6,7 +6,10 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
+#include <filesystem>
+#include <iterator>
 #include <optional>
+#include <utility>
 
 #include "app/theme_file_read.hpp"
 #include "style/engine.hpp"
@@ -38,23 +41,28 @@ QStringList theme_files_below(const QString& dir) {
     return files;
 }
 
-std::vector<std::string> load_theme_dir(ZApp& app, const QString& dir) {
-    std::vector<std::string> keys;
+std::vector<std::string> load_theme_dir(ZApp& app, const QString& dir, const ThemeFiled& filed) {
+    std::vector<std::filesystem::path> files;
     for (const QString& path : theme_files_below(dir)) {
-        const std::optional<std::string> text =
-            read_theme_file(Plexil::path_from_utf8(path.toStdString()));
-        if (!text) {
-            continue;
-        }
-        std::string key = app.add_theme(*text);
-        if (!key.empty()) {
-            keys.push_back(std::move(key));
-        }
+        files.push_back(Plexil::path_from_utf8(path.toStdString()));
     }
+    std::vector<std::string> keys;
+    read_theme_folder(Plexil::path_from_utf8(dir.toStdString()), files,
+                      [&app, &filed, &keys](const std::string& text) {
+                          std::optional<ThemeRecord> replaced;
+                          std::string key = app.add_theme(text, filed ? &replaced : nullptr);
+                          if (key.empty()) {
+                              return;
+                          }
+                          if (filed) {
+                              filed(key, std::move(replaced));
+                          }
+                          keys.push_back(std::move(key));
+                      });
     return keys;
 }
 
-ThemeSources::ThemeSources(ZApp& app) : app_(app), builtin_(app.themes) {}
+ThemeSources::ThemeSources(ZApp& app) : app_(app) {}
 
 void ThemeSources::add_theme_dir(const QString& path, bool transient) {
     if (!load_source(path, transient)) {
@@ -87,16 +95,23 @@ bool ThemeSources::load_source(const QString& path, bool transient) {
     if (sources_.count(key) != 0) {
         return false;
     }
-    Source source{path, load_theme_dir(app_, path), transient, {}};
-    for (const std::string& theme_key : source.theme_ids) {
-        const auto theme = app_.themes.find(theme_key);
-        if (theme != app_.themes.end()) {
-            source.records[theme_key] = theme->second;
-            owner_[theme_key] = key;
-        }
-    }
-    sources_.emplace(key, std::move(source));
+    std::vector<std::string> ids = load_theme_dir(
+        app_, path,
+        [this, &key](const std::string& theme_key, std::optional<ThemeRecord>&& replaced) {
+            keep_replaced(theme_key, key, std::move(replaced));
+        });
+    sources_.emplace(key, Source{path, std::move(ids), transient});
     return true;
+}
+
+void ThemeSources::keep_replaced(const std::string& theme_key, const std::string& source_key,
+                                 std::optional<ThemeRecord>&& replaced) {
+    std::string& owner = owner_[theme_key];
+    // A second file of the same directory with that key replaces the first for good.
+    if (replaced && owner != source_key) {
+        shadowed_[theme_key][owner] = std::move(*replaced);
+    }
+    owner = source_key;
 }
 
 void ThemeSources::save_theme_dirs() const {
@@ -154,34 +169,31 @@ void ThemeSources::remove_source(const std::string& key) {
 // store, with that provider's record in place of the removed one.
 void ThemeSources::restore_or_remove_theme(const std::string& theme_key,
                                            const std::string& removed) {
+    const auto waiting = shadowed_.find(theme_key);
+    std::map<std::string, ThemeRecord>* providers =
+        waiting == shadowed_.end() ? nullptr : &waiting->second;
+    if (providers != nullptr) {
+        providers->erase(removed);  // a record of the removed source that was replaced
+    }
     const auto owner = owner_.find(theme_key);
-    if (owner == owner_.end() || owner->second != removed) {
-        return;  // the store holds another provider's record
-    }
-    const ThemeRecord* replacement = nullptr;
-    std::string new_owner;
-    for (auto it = sources_.rbegin(); it != sources_.rend() && !replacement; ++it) {
-        const auto record = it->second.records.find(theme_key);
-        if (record != it->second.records.end()) {
-            replacement = &record->second;
-            new_owner = it->first;
+    if (owner != owner_.end() && owner->second == removed) {
+        if (providers == nullptr || providers->empty()) {
+            owner_.erase(owner);
+            app_.remove_theme(theme_key);
+        } else {
+            // The directory with the greatest key, else the record from before any directory.
+            const auto chosen = std::prev(providers->end());
+            owner->second = chosen->first;
+            ThemeRecord& record = app_.themes[theme_key];
+            record = std::move(chosen->second);
+            providers->erase(chosen);
+            if (theme_key == app_.active_theme) {
+                app_.apply_theme(record);
+            }
         }
     }
-    if (!replacement) {
-        const auto builtin = builtin_.find(theme_key);
-        if (builtin != builtin_.end()) {
-            replacement = &builtin->second;
-        }
-    }
-    if (!replacement) {
-        owner_.erase(owner);
-        app_.remove_theme(theme_key);
-        return;
-    }
-    owner->second = new_owner;
-    app_.themes[theme_key] = *replacement;
-    if (theme_key == app_.active_theme) {
-        app_.apply_theme(*replacement);
+    if (providers != nullptr && providers->empty()) {
+        shadowed_.erase(waiting);
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,10 +15,9 @@ namespace Zintra {
 
 // One user theme directory.
 struct Source {
-    QString path;                                // as it was added
-    std::vector<std::string> theme_ids;          // keys of its theme files, in load order
-    bool transient = false;                      // from ZINTRA_THEME_DIR: never saved
-    std::map<std::string, ThemeRecord> records;  // what it filed under each key
+    QString path;                        // as it was added
+    std::vector<std::string> theme_ids;  // keys of its theme files, in load order
+    bool transient = false;              // from ZINTRA_THEME_DIR: never saved
 };
 
 // "dir:" followed by the path.
@@ -26,9 +27,15 @@ std::string theme_source_key(const QString& path);
 // regular file after following links, in the order the walk meets them.
 QStringList theme_files_below(const QString& dir);
 
-// Files the themes of theme_files_below(dir), each file read up to the theme
-// file cap, into the store and returns the keys that loaded, in load order.
-std::vector<std::string> load_theme_dir(ZApp& app, const QString& dir);
+// Told of each theme a directory's file filed: its key, and the record that the
+// key held in the store before (none when the key was new).
+using ThemeFiled =
+    std::function<void(const std::string& key, std::optional<ThemeRecord>&& replaced)>;
+
+// Files the themes of theme_files_below(dir), within the theme folder budget,
+// into the store and returns the keys that loaded, in load order.
+std::vector<std::string> load_theme_dir(ZApp& app, const QString& dir,
+                                        const ThemeFiled& filed = {});
 
 // The user's theme directories: loaded into the store, saved under
 // "themes/directories", published as the list "themeSources", and managed by
@@ -52,15 +59,21 @@ private:
     // Files the directory's themes as a new source; false when the path is
     // empty or already a source.
     bool load_source(const QString& path, bool transient);
+    void keep_replaced(const std::string& theme_key, const std::string& source_key,
+                       std::optional<ThemeRecord>&& replaced);
     void remove_source(const std::string& key);
     void restore_or_remove_theme(const std::string& theme_key, const std::string& removed);
 
     ZApp& app_;
     std::map<std::string, Source> sources_;  // by source key
-    // The themes that were in the store before any directory was loaded (the
-    // built-in ones), and which source's record each key currently holds.
-    std::map<std::string, ThemeRecord> builtin_;
+    // Which source's record the store holds under a theme key ("" or no entry:
+    // none of them, as for a built-in theme). A record that a later source's
+    // file replaced waits in shadowed_, by theme key and then by its provider's
+    // source key ("" for the record the store held before any source), until
+    // the replacing source is removed. Each record is held once, there or in
+    // the store, so a directory costs no second copy of its themes.
     std::map<std::string, std::string> owner_;
+    std::map<std::string, std::map<std::string, ThemeRecord>> shadowed_;
 };
 
 // Creates the service, loads the saved directories and ZINTRA_THEME_DIR,

@@ -9,11 +9,14 @@
 #include <QFileDialog>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/theme_file_read.hpp"
 #include "desktop/tests/support/qt_test_support.hpp"
+#include "style/attribute.hpp"
+#include "style/layer.hpp"
 
 namespace Zintra {
 namespace {
@@ -173,6 +176,24 @@ TEST_F(ThemeSourcesTest, AFileBeyondTheCapIsNotReadAndIsNamed) {
     EXPECT_EQ(keys, std::vector<std::string>{"Edge (p)"});
 }
 
+// Links to one file stand for a folder of many theme files: each is read on its own.
+TEST_F(ThemeSourcesTest, AFolderOfMoreFilesThanItsBudgetReadsTheBudgetAndNamesTheFolder) {
+    write_file(dir("one") + "/theme.json", theme_json("Many", "#4"));
+    ASSERT_TRUE(QDir().mkpath(dir("many")));
+    for (std::size_t i = 0; i <= max_theme_folder_files; ++i) {
+        ASSERT_TRUE(QFile::link(dir("one") + "/theme.json",
+                                dir("many") + "/" + QString::number(i) + ".json"));
+    }
+
+    ::testing::internal::CaptureStderr();
+    const std::vector<std::string> keys = load_theme_dir(app, dir("many"));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "read_theme_file: Skipped, 1 file past the folder's budget of 1000 files and "
+              "16777216 bytes: " +
+                  dir("many").toStdString() + "\n");
+    EXPECT_EQ(keys.size(), max_theme_folder_files);
+}
+
 class ThemeRemovalTest : public ThemeSourcesTest {
 protected:
     void SetUp() override {
@@ -216,6 +237,30 @@ TEST_F(ThemeRemovalTest, TheOtherDirectorysRecordReplacesTheRemovedOne) {
     EXPECT_EQ(app.themes.size(), 1u);
     EXPECT_TRUE(saved_dirs().isEmpty());
     EXPECT_TRUE(published.back().empty());
+}
+
+// Each directory's record of a shared key comes back when the directory that replaced it goes,
+// however many files of one directory carry that key.
+TEST_F(ThemeRemovalTest, ARecordReplacedTwiceComesBackThroughEachRemoval) {
+    write_file(dir("c") + "/one.json", theme_json("Shared", "#shared-c"));
+    write_file(dir("c") + "/two.json", theme_json("Shared", "#shared-c"));
+    write_file(dir("c") + "/base.json", theme_json("Base", "#base-from-c"));
+    service->add_theme_dir(dir("c"), false);
+    Plexil::PAttribute* applied = app.engine.root()
+                                      ->add_child(std::make_unique<Plexil::PLayer>("Theme"))
+                                      ->add_attribute("Primary");
+    ASSERT_TRUE(app.select_theme("Shared (p)"));
+    ASSERT_EQ(primary("Shared (p)"), "#shared-c");
+
+    remove(dir("c"));
+    EXPECT_EQ(primary("Shared (p)"), "#shared-b");
+    EXPECT_EQ(primary("Base (p)"), "#base-from-a");
+    EXPECT_EQ(applied->value(), AttrValue(std::string("#shared-b")))
+        << "the active theme is applied again";
+    remove(dir("b"));
+    EXPECT_EQ(primary("Shared (p)"), "#shared-a");
+    remove(dir("a"));
+    EXPECT_EQ(primary("Base (p)"), "#base");
 }
 
 TEST_F(ThemeRemovalTest, OtherListsUnknownIdsAndActionsChangeNothing) {
