@@ -8,7 +8,6 @@
 
 #include "desktop/services/network_reply.hpp"
 #include "desktop/services/reply_guard.hpp"
-#include "desktop/widgets/raster_image.hpp"
 
 namespace Zintra {
 
@@ -20,20 +19,20 @@ QNetworkReply* start_image_download(const QString& address, int deadline_ms) {
     return reply;
 }
 
-QPixmap decode_image_reply(QNetworkReply& reply) {
+std::optional<QByteArray> image_reply_body(QNetworkReply& reply) {
     // Qt reports a body cut short of its announced length as an error, so only
     // a whole body is decoded.
     const ReplyGuard* guard = ReplyGuard::of(reply);
     if (reply.error() != QNetworkReply::NoError || guard == nullptr ||
         !guard->refusal(reply).empty()) {
-        return {};
+        return std::nullopt;
     }
     try {
-        return QPixmap::fromImage(decode_raster_image(reply.readAll()));
+        return reply.readAll();
     } catch (const std::exception&) {
         // A body the memory cannot hold is an image that does not decode; the
         // exception must not unwind into Qt's event loop.
-        return {};
+        return std::nullopt;
     }
 }
 

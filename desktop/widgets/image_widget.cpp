@@ -5,12 +5,15 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPointer>
+#include <optional>
+#include <utility>
 
 #include "desktop/services/network_reply.hpp"
 #include "desktop/widgets/asset_dirs.hpp"
+#include "desktop/widgets/background_decode.hpp"
 #include "desktop/widgets/image_download.hpp"
 #include "desktop/widgets/media_fit.hpp"
-#include "desktop/widgets/pixmap_cache.hpp"
+#include "desktop/widgets/raster_image.hpp"
 
 namespace Zintra {
 
@@ -54,9 +57,8 @@ void ImageWidget::set_source(const std::string& source_text) {
     }
     if (is_http_url(source)) {
         const QString address = QString::fromStdString(source);
-        const auto cached = pixmap_cache().constFind(address);
-        if (cached != pixmap_cache().constEnd()) {
-            pixmap = *cached;
+        if (std::optional<PixmapCache::Found> cached = pixmap_cache().find(address)) {
+            show_cached(*cached);
         } else {
             start_download(address);
         }
@@ -83,8 +85,14 @@ QRectF ImageWidget::fit_rect(const QSizeF& content) const {
 void ImageWidget::clear_content() {
     loading = false;
     pixmap = QPixmap();
+    cache_hold_.reset();
     playback.stop();
     svg.clear();
+}
+
+void ImageWidget::show_cached(PixmapCache::Found found) {
+    pixmap = std::move(found.pixmap);
+    cache_hold_ = std::move(found.hold);
 }
 
 void ImageWidget::start_download(const QString& address) {
@@ -92,22 +100,35 @@ void ImageWidget::start_download(const QString& address) {
     QNetworkReply* reply = start_image_download(address, http_transfer_timeout_ms);
     // The reply is its own context: it finishes, fills the cache and goes away
     // even when the widget is destroyed first.
-    connect(reply, &QNetworkReply::finished, reply,
-            [reply, widget = QPointer<ImageWidget>(this), address] {
-                reply->deleteLater();
-                const QPixmap downloaded = decode_image_reply(*reply);
-                if (!downloaded.isNull()) {
-                    pixmap_cache().insert(address, downloaded);
-                }
-                if (widget.isNull() || QString::fromStdString(widget->source) != address) {
-                    return;
-                }
-                widget->loading = false;
-                if (!downloaded.isNull()) {
-                    widget->pixmap = downloaded;
-                    widget->update();
-                }
-            });
+    connect(
+        reply, &QNetworkReply::finished, reply,
+        [reply, widget = QPointer<ImageWidget>(this), address] {
+            reply->deleteLater();
+            std::optional<QByteArray> body = image_reply_body(*reply);
+            if (!body) {
+                take_download(widget, address, QImage());
+                return;
+            }
+            decode_in_background(
+                [body = std::move(*body)] { return decode_raster_image(body); },
+                [widget, address](const QImage& image) { take_download(widget, address, image); });
+        });
+}
+
+void ImageWidget::take_download(const QPointer<ImageWidget>& widget, const QString& address,
+                                const QImage& image) {
+    std::optional<PixmapCache::Found> cached;
+    if (!image.isNull()) {
+        cached = pixmap_cache().insert(address, QPixmap::fromImage(image));
+    }
+    if (widget.isNull() || QString::fromStdString(widget->source) != address) {
+        return;
+    }
+    widget->loading = false;
+    if (cached) {
+        widget->show_cached(std::move(*cached));
+        widget->update();
+    }
 }
 
 void ImageWidget::load_svg_file(const QString& path) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
+#include <QPointer>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -8,13 +10,15 @@
 
 #include "app/render_props.hpp"
 #include "desktop/widgets/media_widget.hpp"
+#include "desktop/widgets/pixmap_cache.hpp"
 #include "desktop/widgets/svg_playback.hpp"
 
 namespace Zintra {
 
 // An image from a local raster or SVG file (the SVG recoloured to the text
 // colour and animated like an icon) or from an http(s) address, downloaded once
-// per address into the process-wide cache; drawn in a rounded, filled box.
+// per address into the process-wide cache and decoded off the GUI thread, and
+// held in the cache while the widget shows it; drawn in a rounded, filled box.
 class ImageWidget : public MediaWidget {
 public:
     explicit ImageWidget(const RenderProps& render_props, QWidget* parent = nullptr);
@@ -39,9 +43,16 @@ protected:
 
 private:
     void clear_content();
+    void show_cached(PixmapCache::Found found);
     void start_download(const QString& address);
+    // A finished download (a null image when it failed): into the cache, and
+    // onto the widget when it still lives and still shows that address.
+    static void take_download(const QPointer<ImageWidget>& widget, const QString& address,
+                              const QImage& image);
     void load_svg_file(const QString& path);
     void render_svg();
+
+    PixmapCache::Hold cache_hold_;  // keeps the downloaded `pixmap` in the cache
 };
 
 }  // namespace Zintra

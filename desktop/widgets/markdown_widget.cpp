@@ -12,8 +12,10 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/render_props.hpp"
@@ -239,6 +241,8 @@ void MarkdownWidget::render() {
     // through loadResource, and an export to HTML and back would cost far more
     // than the import itself. One edit block lets the import skip laying out
     // each paragraph while it grows.
+    image_bytes_left_ = max_document_image_bytes;
+    pending_images_.clear();
     QTextCursor edit(document());
     edit.beginEditBlock();
     document()->setMarkdown(source, QTextDocument::MarkdownDialectGitHub);
@@ -258,6 +262,7 @@ void MarkdownWidget::fit_height() {
     if (const qreal width = viewport()->width(); document()->textWidth() != width) {
         document()->setTextWidth(width);
     }
+    load_pending_images();
     const int fitted = int(std::ceil(document()->size().height()));
     if (fitted >= 1 && fitted != height()) {
         setFixedHeight(fitted);
@@ -269,11 +274,49 @@ QVariant MarkdownWidget::loadResource(int type, const QUrl& name) {
         name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0
             ? data_url_payload(name)
             : std::nullopt;
-    if (type == QTextDocument::ImageResource) {
-        const QImage image = payload ? decode_raster_image(*payload) : QImage();
-        return image.isNull() ? nothing_to_show() : image;
+    if (type != QTextDocument::ImageResource) {
+        return payload.value_or(QByteArray(""));
     }
-    return payload.value_or(QByteArray(""));
+    if (!payload) {
+        return nothing_to_show();
+    }
+    // Until something gives the widget its size, its text column is not known.
+    if (!testAttribute(Qt::WA_Resized)) {
+        pending_images_.push_back(name);
+        return nothing_to_show();
+    }
+    return embedded_image(*payload);
+}
+
+QImage MarkdownWidget::embedded_image(const QByteArray& payload) {
+    const std::optional<QSize> size = raster_image_size(payload);
+    if (!size) {
+        return nothing_to_show();
+    }
+    const qint64 cost = qint64(size->width()) * size->height() * 4;
+    if (cost > image_bytes_left_) {
+        return nothing_to_show();
+    }
+    image_bytes_left_ -= cost;
+    // Shown no wider than the text column, so decoded at its width.
+    const qreal column =
+        document()->textWidth() > 0 ? document()->textWidth() : viewport()->width();
+    const int max_width = std::max(1, int(column - 2 * document()->documentMargin()));
+    const QImage image = decode_raster_image(payload, max_width);
+    return image.isNull() ? nothing_to_show() : image;
+}
+
+void MarkdownWidget::load_pending_images() {
+    if (pending_images_.empty() || !testAttribute(Qt::WA_Resized)) {
+        return;
+    }
+    const std::vector<QUrl> pending = std::exchange(pending_images_, {});
+    for (const QUrl& name : pending) {
+        document()->addResource(QTextDocument::ImageResource, name,
+                                embedded_image(data_url_payload(name).value_or(QByteArray())));
+    }
+    // The images take their sizes only in a new layout.
+    document()->markContentsDirty(0, document()->characterCount());
 }
 
 void MarkdownWidget::wheelEvent(QWheelEvent* event) {

@@ -4,14 +4,22 @@
 #include <QString>
 #include <QTextBrowser>
 #include <QUrl>
+#include <QtGlobal>
 #include <functional>
 #include <optional>
+#include <vector>
 
+class QImage;
 class QTextDocument;
 
 namespace Zintra {
 
 struct RenderProps;
+
+// What decoding the embedded images of one document may cost, counted at the
+// images' own sizes (4 bytes a pixel), since reading an image costs time by its
+// own size however small it is shown: images past the budget show nothing.
+inline constexpr qint64 max_document_image_bytes = qint64(128) * 1024 * 1024;
 
 // Gives code its background, code blocks wrapping lines, and links their
 // colour and underline, by the document's own formats (inline fixed-pitch
@@ -46,7 +54,9 @@ public:
     void fit_height();
 
     // Only data: URLs; anything else is answered with nothing to show, so the
-    // document never reads a local file.
+    // document never reads a local file. Raster images only, within the
+    // document's budget, and no wider than the text column: an image asked for
+    // before the widget has a size shows nothing until it gets one.
     QVariant loadResource(int type, const QUrl& name) override;
 
 protected:
@@ -60,8 +70,15 @@ protected:
 
 private:
     void follow_link(const QUrl& url);
+    // An embedded image's bytes decoded within the budget and the column.
+    QImage embedded_image(const QByteArray& payload);
+    // The images asked for before the widget had a size, now at its column.
+    void load_pending_images();
     // The text and link colours of `color` on a transparent base.
     void apply_colours();
+
+    qint64 image_bytes_left_ = max_document_image_bytes;  // of the shown document's budget
+    std::vector<QUrl> pending_images_;                    // asked for before the widget had a size
 };
 
 }  // namespace Zintra

@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 
 namespace Zintra {
@@ -22,18 +23,63 @@ bool is_raster_format(const QByteArray& format) {
     return std::find(raster_formats.begin(), raster_formats.end(), name) != raster_formats.end();
 }
 
+// A reader of bytes in memory. Without a file name it picks the format from
+// the content alone.
+struct ContentReader {
+    explicit ContentReader(const QByteArray& bytes) : reader(&buffer) {
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+    }
+    QBuffer buffer;
+    QImageReader reader;
+};
+
+// The size the reader announces, when its format is a raster one and the size
+// is within the limit.
+std::optional<QSize> readable_size(QImageReader& reader) {
+    if (!is_raster_format(reader.format())) {
+        return std::nullopt;
+    }
+    const QSize size = reader.size();
+    if (size.isEmpty() || qint64(size.width()) * size.height() > max_source_pixels) {
+        return std::nullopt;
+    }
+    return size;
+}
+
+// The size to decode an image of that size at: as large as it is, but no wider
+// than max_width (when above 0) and of no more than max_decoded_pixels.
+QSize bounded_size(QSize size, int max_width) {
+    if (max_width > 0 && size.width() > max_width) {
+        const qint64 height = qint64(size.height()) * max_width / size.width();
+        size = QSize(max_width, int(std::max<qint64>(height, 1)));
+    }
+    const double pixels = double(size.width()) * size.height();
+    if (pixels <= double(max_decoded_pixels)) {
+        return size;
+    }
+    // Rounded down, so the product stays within the cap.
+    const double scale = std::sqrt(double(max_decoded_pixels) / pixels);
+    return {std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale))};
+}
+
 }  // namespace
 
-QImage decode_raster_image(const QByteArray& bytes) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    // Without a file name the reader picks the format from the content alone.
-    QImageReader reader(&buffer);
-    if (!is_raster_format(reader.format())) {
+std::optional<QSize> raster_image_size(const QByteArray& bytes) {
+    ContentReader content(bytes);
+    return readable_size(content.reader);
+}
+
+QImage decode_raster_image(const QByteArray& bytes, int max_width) {
+    ContentReader content(bytes);
+    const std::optional<QSize> size = readable_size(content.reader);
+    if (!size) {
         return {};
     }
-    return reader.read();
+    if (const QSize decoded = bounded_size(*size, max_width); decoded != *size) {
+        content.reader.setScaledSize(decoded);
+    }
+    return content.reader.read();
 }
 
 }  // namespace Zintra

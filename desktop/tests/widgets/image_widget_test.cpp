@@ -9,14 +9,17 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <optional>
 
 #include "desktop/services/network_reply.hpp"
+#include "desktop/tests/support/large_png.hpp"
 #include "desktop/tests/support/qt_test_support.hpp"
 #include "desktop/tests/support/test_http_server.hpp"
 #include "desktop/tests/widgets/media_test_support.hpp"
 #include "desktop/widgets/asset_dirs.hpp"
 #include "desktop/widgets/image_download.hpp"
 #include "desktop/widgets/pixmap_cache.hpp"
+#include "desktop/widgets/raster_image.hpp"
 #include "desktop/widgets/svg_frame_clock.hpp"
 
 namespace Zintra {
@@ -194,6 +197,52 @@ TEST_F(DownloadedImageTest, ASecondWidgetShowsTheCachedPixmapWithoutARequest) {
     EXPECT_EQ(server_.request_count(), 1);
 }
 
+TEST_F(DownloadedImageTest, AnImageThatDecodesLargeIsScaledDownOffTheGuiThread) {
+    const QString url = address("/avatar.png");
+    auto image = make_image(image_props(url.toStdString()));
+    ASSERT_TRUE(wait_until([&] { return server_.request_count() == 1; }));
+    QNetworkReply* reply = testing::running_reply();
+    ASSERT_NE(reply, nullptr);
+    // Connected after the widget's own handler of the signal, so it runs after it.
+    std::optional<bool> loading_after_reply;
+    QObject::connect(reply, &QNetworkReply::finished, reply,
+                     [&] { loading_after_reply = image->loading; });
+    // About a megabyte of PNG that decodes to 6000 x 6000, 144 MB at full size.
+    server_.answer_all(
+        testing::TestHttpServer::answer(200, "OK", testing::large_png_bytes(Qt::red, 6000, 6000)));
+    ASSERT_TRUE(wait_until([&] { return !image->loading; }, 20000));
+    EXPECT_EQ(loading_after_reply, true) << "the reply's handler decoded the image itself";
+    EXPECT_EQ(image->pixmap.size(), QSize(2880, 2880));
+    EXPECT_LE(qint64(image->pixmap.width()) * image->pixmap.height(), max_decoded_pixels);
+    EXPECT_TRUE(near_color(paint_widget(*image).pixelColor(10, 10), Qt::red));
+}
+
+TEST_F(DownloadedImageTest, ImagesShownAndDestroyedInTurnKeepTheCacheWithinItsBudget) {
+    // Each decodes to 16 MB: twelve pass the budget three times over.
+    const QByteArray png = testing::large_png_bytes(Qt::green, 2000, 2000);
+    const auto show = [&](const QString& url) {
+        auto image = make_image(image_props(url.toStdString()));
+        const int requests = server_.request_count();
+        EXPECT_TRUE(wait_until([&] { return server_.request_count() == requests + 1; }));
+        server_.answer_all(testing::TestHttpServer::answer(200, "OK", png));
+        EXPECT_TRUE(wait_until([&] { return !image->loading; }));
+        EXPECT_FALSE(image->pixmap.isNull());
+        return image;
+    };
+    const QString kept_url = address("/kept");
+    const auto kept = show(kept_url);
+    QString last_url;
+    for (int k = 0; k < 12; ++k) {
+        last_url = address(("/avatar?id=" + QByteArray::number(k)).constData());
+        show(last_url);
+        EXPECT_LE(pixmap_cache().total_bytes(), pixmap_cache_budget_bytes) << k;
+    }
+    EXPECT_TRUE(pixmap_cache().contains(kept_url)) << "an image a widget shows stays";
+    EXPECT_TRUE(pixmap_cache().contains(last_url)) << "the last one is kept for whoever asks next";
+    auto again = make_image(image_props(kept_url.toStdString()));
+    EXPECT_EQ(again->pixmap.cacheKey(), kept->pixmap.cacheKey());
+}
+
 TEST_F(DownloadedImageTest, ALateReplyFillsTheCacheButLeavesTheNewSource) {
     const QString url = address("/late.png");
     auto image = make_image(image_props(url.toStdString()));
@@ -323,7 +372,7 @@ TEST_F(DownloadedImageTest, ADownloadThatKeepsTricklingIsGivenUpAtItsDeadline) {
     ASSERT_FALSE(reply.isNull());
     ASSERT_TRUE(wait_until([&] { return reply.isNull() || reply->isFinished(); }));
     ASSERT_FALSE(reply.isNull());
-    EXPECT_TRUE(decode_image_reply(*reply).isNull());
+    EXPECT_FALSE(image_reply_body(*reply).has_value());
     delete reply.data();
 }
 

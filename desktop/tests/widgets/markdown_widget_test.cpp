@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/render_props.hpp"
+#include "desktop/tests/support/large_png.hpp"
 #include "desktop/tests/support/qt_test_support.hpp"
 #include "desktop/tests/widgets/pixels.hpp"
 
@@ -377,6 +378,65 @@ TEST(MarkdownWidget, DataUrlImagesLoad) {
             .value<QImage>()
             .size(),
         QSize(1, 1));
+}
+
+QString data_png(QColor colour, int width, int height) {
+    return "data:image/png;base64," + testing::large_png_bytes(colour, width, height).toBase64();
+}
+
+QSize loaded_size(MarkdownWidget& widget, const QString& url) {
+    return widget.document()
+        ->resource(QTextDocument::ImageResource, QUrl(url))
+        .value<QImage>()
+        .size();
+}
+
+int text_column(const MarkdownWidget& widget) {
+    return widget.viewport()->width() - 2 * int(widget.document()->documentMargin());
+}
+
+TEST(MarkdownWidget, EmbeddedImagesAreDecodedNoWiderThanTheTextColumn) {
+    // A few hundred kilobytes of text for an image of 3000 x 3000.
+    const QString big = data_png(Qt::red, 3000, 3000);
+    const QString small = data_png(Qt::blue, 30, 20);
+    Shown shown("![big](" + big + ")\n\n![small](" + small + ")", {}, 400);
+    const int column = text_column(shown.widget);
+    ASSERT_GT(column, 300);
+    EXPECT_EQ(loaded_size(shown.widget, big), QSize(column, column));
+    EXPECT_EQ(loaded_size(shown.widget, small), QSize(30, 20));
+    EXPECT_LT(shown.widget.height(), column + 200);
+}
+
+TEST(MarkdownWidget, AnImageAskedForBeforeTheWidgetHasASizeIsDecodedOnceItHasOne) {
+    const QString big = data_png(Qt::red, 3000, 1500);
+    MarkdownWidget widget;
+    widget.apply_props({});
+    widget.set_markdown("![big](" + big + ")");
+    EXPECT_EQ(loaded_size(widget, big), QSize(1, 1));
+    widget.resize(300, 10);
+    widget.show();
+    ASSERT_TRUE(testing::wait_until([&] { return widget.isVisible() && widget.height() > 100; }));
+    const int column = text_column(widget);
+    EXPECT_EQ(loaded_size(widget, big), QSize(column, column / 2));
+    EXPECT_GE(widget.height(), column / 2);
+}
+
+TEST(MarkdownWidget, EmbeddedImagesPastTheDocumentsBudgetShowNothing) {
+    // Counted at their own sizes: 100 MB, then 36 MB more than is left, then 2400 bytes.
+    const QString first = data_png(Qt::red, 5000, 5000);
+    const QString second = data_png(Qt::green, 3000, 3000);
+    const QString third = data_png(Qt::blue, 30, 20);
+    ASSERT_LE(qint64(5000) * 5000 * 4, max_document_image_bytes);
+    ASSERT_GT(qint64(5000 * 5000 + 3000 * 3000) * 4, max_document_image_bytes);
+    Shown shown("![1](" + first + ")\n\n![2](" + second + ")\n\n![3](" + third + ")", {}, 400);
+    const int column = text_column(shown.widget);
+    EXPECT_EQ(loaded_size(shown.widget, first), QSize(column, column));
+    EXPECT_EQ(loaded_size(shown.widget, second), QSize(1, 1));
+    EXPECT_EQ(loaded_size(shown.widget, third), QSize(30, 20));
+
+    // Another text has a budget of its own.
+    shown.widget.set_markdown("![2](" + second + ")");
+    EXPECT_EQ(loaded_size(shown.widget, second), QSize(column, column));
 }
 
 TEST(MarkdownWidget, AnEmbeddedSvgNeverShowsTheLocalImageItNames) {

@@ -1,0 +1,58 @@
+#include "desktop/widgets/raster_image.hpp"
+
+#include <gtest/gtest.h>
+
+#include "desktop/tests/support/large_png.hpp"
+#include "desktop/tests/support/qt_test_support.hpp"
+
+namespace Zintra {
+namespace {
+
+struct BoundedDecode {
+    const char* name;
+    QSize own;
+    int max_width;
+    QSize decoded;
+};
+
+// A PNG of a few hundred kilobytes that decodes to 6000 x 6000 (144 MB at full
+// size, past Qt's own allocation limit) is read scaled down to what a widget
+// can show; one within every bound keeps its size.
+TEST(RasterImage, LargeImagesAreDecodedScaledToTheirBounds) {
+    const BoundedDecode cases[] = {
+        {"past the pixel cap", {6000, 6000}, 0, {2880, 2880}},
+        {"past the pixel cap, wide", {6000, 1500}, 0, {5760, 1440}},
+        {"wider than the column", {6000, 6000}, 300, {300, 300}},
+        {"within every bound", {30, 20}, 300, {30, 20}},
+        {"narrower than the column", {600, 20}, 0, {600, 20}},
+    };
+    for (const BoundedDecode& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = testing::large_png_bytes(Qt::red, c.own.width(), c.own.height());
+        ASSERT_LT(bytes.size(), 2 * 1024 * 1024);
+        EXPECT_EQ(raster_image_size(bytes), c.own);
+        const QImage image = decode_raster_image(bytes, c.max_width);
+        EXPECT_EQ(image.size(), c.decoded);
+        EXPECT_LE(qint64(image.width()) * image.height(), max_decoded_pixels);
+        if (!image.isNull()) {
+            EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::red));
+        }
+    }
+}
+
+TEST(RasterImage, AnImageAnnouncingMorePixelsThanTheLimitIsRefusedByItsHeader) {
+    EXPECT_EQ(raster_image_size(testing::png_head_bytes(10000, 10000)), QSize(10000, 10000));
+    const QByteArray over = testing::png_head_bytes(10000, 10001);
+    EXPECT_EQ(raster_image_size(over), std::nullopt);
+    EXPECT_TRUE(decode_raster_image(over).isNull());
+}
+
+TEST(RasterImage, BytesThatAreNoRasterImageGiveNothing) {
+    EXPECT_EQ(raster_image_size("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\"/>"),
+              std::nullopt);
+    EXPECT_TRUE(decode_raster_image("not an image").isNull());
+    EXPECT_EQ(decode_raster_image(testing::png_bytes(Qt::blue, 4, 4)).size(), QSize(4, 4));
+}
+
+}  // namespace
+}  // namespace Zintra

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QImage>
+#include <functional>
+
+namespace Zintra {
+
+// Runs `decode` on a thread of Qt's global thread pool, so that reading a large
+// image never holds up the GUI thread, and hands its image to `done` on the
+// GUI thread afterwards (never before this call returns). An exception from
+// `decode` gives a null image. Once the application object is gone, `done`
+// never runs.
+void decode_in_background(std::function<QImage()> decode, std::function<void(QImage)> done);
+
+}  // namespace Zintra
