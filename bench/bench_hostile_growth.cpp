@@ -1,5 +1,6 @@
-// Growth of the input families a hostile style file, theme file or SVG can carry:
-// each runs at n and 8n, and the ratio of the two times is printed per family.
+// Growth of the input families a hostile style file, theme file, SVG or child
+// process's output can carry: each runs at n and 8n, and the ratio of the two
+// times is printed per family.
 // Linear work gives about 8, n log n a little more; 64 means quadratic.
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 
 #include "app/theme_file.hpp"
 #include "app/zapp.hpp"
+#include "desktop/services/output_lines.hpp"
 #include "style/engine.hpp"
 #include "style/evaluator.hpp"
 #include "style/layer.hpp"
@@ -174,6 +176,21 @@ void CssRules(benchmark::State& state) {
     }
 }
 
+// A child process writing n KiB without a line feed, arriving 4 KiB at a time.
+void ProcessOutputLine(benchmark::State& state) {
+    const std::string arrival(4096, 'z');
+    const int arrivals = static_cast<int>(state.range(0)) / 4;
+    for (auto _ : state) {
+        Zintra::OutputLines pending;
+        std::vector<std::string> lines;
+        for (int i = 0; i < arrivals; ++i) {
+            pending.feed(QByteArrayView(arrival), lines);
+            lines.clear();
+        }
+        benchmark::DoNotOptimize(pending.pending_bytes());
+    }
+}
+
 void at_n_and_8n(benchmark::internal::Benchmark* family, int n) {
     family->Arg(n)
         ->Arg(8 * n)
@@ -191,6 +208,7 @@ BENCHMARK(UnresolvedLinks)->Apply([](auto* b) { at_n_and_8n(b, 4000); });
 BENCHMARK(ExpandedNames)->Apply([](auto* b) { at_n_and_8n(b, 8000); });
 BENCHMARK(ThemeMembers)->Apply([](auto* b) { at_n_and_8n(b, 12500); });
 BENCHMARK(CssRules)->Apply([](auto* b) { at_n_and_8n(b, 25000); });
+BENCHMARK(ProcessOutputLine)->Apply([](auto* b) { at_n_and_8n(b, 8192); });
 
 // Prints the usual table, then per family the median time at 8n over the one at n.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -54,6 +54,22 @@ void report_exit(ProcessRun& run, int code) {
     });
 }
 
+// The lines of one arrival go to the caller in one guarded call, so that what
+// the caller throws ends there, then one change notification; an arrival that
+// completes no line reports nothing.
+void hand_on_lines(ProcessRun& run, const std::vector<std::string>& lines) {
+    if (lines.empty()) {
+        return;
+    }
+    run_then_notify(run.app, [&] {
+        if (run.on_line) {
+            for (const std::string& line : lines) {
+                run.on_line(line);
+            }
+        }
+    });
+}
+
 }  // namespace
 
 void install_qt_process(ZApp& app) {
@@ -123,37 +139,16 @@ void spawn_process(ZApp& app, const std::vector<std::string>& arguments, ZApp::L
 }
 
 void drain_process_output(ProcessRun& run) {
-    run.pending += run.process->readAll();
-    if (!run.pending.contains('\n')) {
-        return;
-    }
-    // Cut the complete lines off in one go at the end: removing each line from the
-    // front would copy the rest of a large output once per line.
-    const QByteArray pending = std::exchange(run.pending, {});
-    qsizetype start = 0;
-    for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n', start)) {
-        QByteArray line = pending.mid(start, end - start);
-        if (line.endsWith('\r')) {
-            line.chop(1);
-        }
-        start = end + 1;
-        if (run.on_line) {
-            run.on_line(line.toStdString());
-        }
-    }
-    run.pending.prepend(pending.mid(start));
-    run_then_notify(run.app, nullptr);
+    std::vector<std::string> lines;
+    run.pending.feed(run.process->readAll(), lines);
+    hand_on_lines(run, lines);
 }
 
 void process_finished(ProcessRun& run, int exit_code, QProcess::ExitStatus status) {
     drain_process_output(run);
-    if (!run.pending.isEmpty()) {
-        const std::string last = run.pending.toStdString();
-        run.pending.clear();
-        if (run.on_line) {
-            run.on_line(last);
-        }
-    }
+    std::vector<std::string> last;
+    run.pending.finish(last);
+    hand_on_lines(run, last);
     if (run.exit_reported) {
         return;
     }

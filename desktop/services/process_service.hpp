@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <string>
 #include <vector>
 
 #include "app/zapp.hpp"
+#include "desktop/services/output_lines.hpp"
 
 namespace Zintra {
 
@@ -14,7 +14,7 @@ namespace Zintra {
 struct ProcessRun {
     ZApp* app = nullptr;
     QProcess* process = nullptr;
-    QByteArray pending;  // output not yet split into lines
+    OutputLines pending;  // output not yet split into lines
     bool exit_reported = false;
     ZApp::LineCallback on_line;
     ZApp::ExitCallback on_exit;
@@ -34,7 +34,8 @@ void spawn_process(ZApp& app, const std::vector<std::string>& arguments, ZApp::L
 // directory; "" when it is nowhere. The current directory is never searched.
 QString resolve_program(const QString& name);
 
-// Reports every complete line that has arrived.
+// Reports every complete line that has arrived, and each piece of the bound's
+// length of a line longer than max_process_line_bytes.
 void drain_process_output(ProcessRun& run);
 // Reports the remaining output and the exit code, once.
 void process_finished(ProcessRun& run, int exit_code, QProcess::ExitStatus status);

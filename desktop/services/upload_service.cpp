@@ -1,7 +1,6 @@
 #include "desktop/services/upload_service.hpp"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHttpMultiPart>
@@ -10,11 +9,13 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
+#include <memory>
 #include <utility>
 
 #include "desktop/services/deferred_calls.hpp"
 #include "desktop/services/network_reply.hpp"
 #include "desktop/services/reply_guard.hpp"
+#include "desktop/services/upload_file_device.hpp"
 
 namespace Zintra {
 
@@ -110,24 +111,26 @@ void upload_file(QNetworkAccessManager& manager, ZApp& app, const std::string& m
         report_now(done, cancelled);
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    std::unique_ptr<UploadFileDevice> file = UploadFileDevice::open_file(path);
+    if (!file) {
         UploadResult unreadable;
         unreadable.error = "Couldn't open the selected file.";
         report_now(done, unreadable);
         return;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
 
+    // The part reads the file as the transfer goes, so a video of gigabytes
+    // costs no more memory than a photo; the multipart owns the file.
     const QString file_name = QFileInfo(path).fileName();
     auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    UploadFileDevice* body = file.release();
+    body->setParent(multipart);
     QHttpPart part;
     part.setHeader(QNetworkRequest::ContentTypeHeader,
-                   QMimeDatabase().mimeTypeForFileNameAndData(file_name, bytes).name());
+                   QMimeDatabase().mimeTypeForFileNameAndData(file_name, body).name());
     part.setHeader(QNetworkRequest::ContentDispositionHeader,
                    upload_content_disposition(QString::fromStdString(field_name), file_name));
-    part.setBody(bytes);
+    part.setBodyDevice(body);
     multipart->append(part);
 
     QNetworkRequest request(target);
@@ -147,7 +150,12 @@ void upload_file(QNetworkAccessManager& manager, ZApp& app, const std::string& m
 }
 
 void finish_upload(QNetworkReply* reply, ZApp& app, const ZApp::UploadCallback& done) {
-    const UploadResult result = to_result(read_finished_reply(*reply));
+    UploadResult result = to_result(read_finished_reply(*reply));
+    const auto* body = reply->findChild<const UploadFileDevice*>();
+    if (body && body->failed()) {
+        result = UploadResult{};
+        result.error = "Couldn't read the selected file to its end.";
+    }
     reply->deleteLater();
     run_then_notify(&app, [&] {
         if (done) {

@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "desktop/services/output_lines.hpp"
 #include "desktop/tests/support/qt_test_support.hpp"
 
 namespace Zintra {
@@ -95,6 +98,51 @@ TEST(ProcessService, ReportsTheLinesAndTheExitCodeOfAScript) {
     }
 }
 
+// The running child process of the application, or null.
+QProcess* running_process() {
+    for (QProcess* p : QCoreApplication::instance()->findChildren<QProcess*>()) {
+        if (p->state() == QProcess::Running) {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+TEST(ProcessService, OutputWithoutLineFeedsIsHandedOnInPiecesOfTheBoundWhileItComes) {
+    ProcessProbe probe;
+    // Three bounds and five bytes of zeros, then the child waits for its input
+    // to close: the pieces must come while it still runs.
+    const qsizetype bound = max_process_line_bytes;
+    probe.run_shell("head -c " + std::to_string(3 * bound + 5) + " /dev/zero; cat >/dev/null");
+    ASSERT_TRUE(wait_until([&] { return probe.reports().size() >= 3; }))
+        << "no piece came while the child ran";
+    QProcess* process = running_process();
+    ASSERT_NE(process, nullptr);
+    process->closeWriteChannel();
+    ASSERT_TRUE(probe.exited());
+
+    std::vector<std::string> sizes;
+    for (const std::string& report : probe.reports()) {
+        const bool zeros = std::all_of(report.begin() + report.find(':') + 1, report.end(),
+                                       [](char c) { return c == '\0'; });
+        sizes.push_back(zeros ? report.substr(0, 5) + std::to_string(report.size() - 5) : report);
+    }
+    const std::string piece = "line:" + std::to_string(bound);
+    EXPECT_EQ(sizes, (std::vector<std::string>{piece, piece, piece, "line:5", "exit:0"}));
+}
+
+TEST(ProcessService, ALineCallbackThatThrowsEndsThereAndTheExitStillComes) {
+    ZApp app;
+    install_qt_process(app);
+    int exit_code = 1000;
+    app.process_hook(
+        {"/bin/sh", "-c", "echo a; sleep 0.2; echo b"},
+        [](const std::string& line) { throw std::runtime_error("cannot take " + line); },
+        [&](int code) { exit_code = code; });
+    ASSERT_TRUE(wait_until([&] { return exit_code != 1000; }));
+    EXPECT_EQ(exit_code, 0);
+}
+
 TEST(ProcessService, PassesArgumentsToTheProgramWithoutAShell) {
     ProcessProbe probe;
     probe.run({"printf", "%s\\n", "$HOME; echo injected"});
@@ -161,14 +209,7 @@ TEST(ProcessService, KillAtQuitStopsTheProcessWithoutAnyReport) {
     ProcessProbe probe;
     probe.run_shell("sleep 30");
     QProcess* process = nullptr;
-    ASSERT_TRUE(wait_until([&] {
-        for (QProcess* p : QCoreApplication::instance()->findChildren<QProcess*>()) {
-            if (p->state() == QProcess::Running) {
-                process = p;
-            }
-        }
-        return process != nullptr;
-    }));
+    ASSERT_TRUE(wait_until([&] { return (process = running_process()) != nullptr; }));
     kill_process_at_quit(process);
     EXPECT_TRUE(process->waitForFinished(5000));
     spin_for(100);

@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkReply>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "desktop/tests/support/body_counting_server.hpp"
 #include "desktop/tests/support/callback_probe.hpp"
 #include "desktop/tests/support/qt_test_support.hpp"
 #include "desktop/tests/support/test_http_server.hpp"
@@ -18,6 +22,7 @@
 namespace Zintra {
 namespace {
 
+using testing::BodyCountingServer;
 using testing::on_next_modal;
 using testing::TestHttpServer;
 using testing::wait_until;
@@ -44,6 +49,38 @@ void choose_file(const QString& path, QStringList* seen_filters = nullptr) {
         dialog->selectFile(path);
         static_cast<QDialog*>(dialog)->accept();
     });
+}
+
+// A sparse file of the size (it costs the disk only its marks), "HEAD" at its
+// start and "TAIL" at its end, the rest zeros.
+void write_sparse_file(const QString& path, qint64 size) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(size));
+    ASSERT_EQ(file.write("HEAD"), 4);
+    ASSERT_TRUE(file.seek(size - 4));
+    ASSERT_EQ(file.write("TAIL"), 4);
+}
+
+// How far this process has read the file: the position of a descriptor it
+// holds open on it, or -1 while it holds none. The kernel's own count, so it
+// says what the program has taken from the disk whatever its allocator keeps.
+qint64 read_position(const QString& path) {
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QDir fds("/proc/self/fd");
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        if (QFileInfo(fds.filePath(fd)).symLinkTarget() != target) {
+            continue;
+        }
+        QFile info("/proc/self/fdinfo/" + fd);
+        if (info.open(QIODevice::ReadOnly)) {
+            const QByteArray pos = info.readLine();
+            if (pos.startsWith("pos:")) {
+                return pos.mid(4).trimmed().toLongLong();
+            }
+        }
+    }
+    return -1;
 }
 
 void cancel_dialog() {
@@ -100,6 +137,65 @@ TEST(UploadService, SendsTheChosenFileAsOneEscapedFormDataPart) {
     EXPECT_TRUE(raw.contains("\x89PNG\r\n\x1a\nbytes"));
 }
 
+TEST(UploadService, StreamsALargeFileFromDiskInsteadOfHoldingIt) {
+    if (!QFileInfo("/proc/self/fdinfo").isDir()) {
+        GTEST_SKIP() << "the system shows no descriptor positions";
+    }
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/holiday.mp4";
+    constexpr qint64 size = 32LL * 1024 * 1024;
+    write_sparse_file(path, size);
+    BodyCountingServer server;
+    // What has been read from the disk and not yet reached the server is held
+    // in memory on the way (in the program or the system's socket buffers).
+    qint64 most_ahead = 0;
+    server.on_arrival([&] {
+        const qint64 position = read_position(path);
+        const qint64 ahead = position < 0 ? size : position - server.body_bytes();
+        most_ahead = std::max(most_ahead, ahead);
+    });
+    UploadProbe probe;
+    choose_file(path);
+    probe.upload("POST", "video/mp4", server.url("/up").toStdString(), "file");
+    ASSERT_TRUE(wait_until([&] { return probe.events.size() == 2; }, 60000));
+
+    EXPECT_EQ(probe.result->status, 200);
+    EXPECT_EQ(probe.result->body, "stored");
+    EXPECT_EQ(probe.result->error, "");
+    EXPECT_LT(most_ahead, size / 8) << "read " << most_ahead << " bytes ahead of the transfer";
+    EXPECT_EQ(server.body_bytes(), server.announced_length());
+    EXPECT_GT(server.announced_length(), size);
+    EXPECT_LT(server.announced_length(), size + 1024) << "one part around the file";
+    EXPECT_EQ(server.zero_bytes(), size - 8) << "every byte of the file, once";
+    EXPECT_TRUE(server.body_start().contains("video/mp4\r\n"));
+    EXPECT_TRUE(server.body_start().contains(QByteArray("\r\n\r\nHEAD\0\0", 10)));
+    EXPECT_TRUE(server.body_end().contains(QByteArray("\0\0TAIL\r\n--", 10)));
+}
+
+TEST(UploadService, AFileThatShrinksWhileItIsSentEndsWithAReadError) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/recording.mp4";
+    constexpr qint64 size = 32LL * 1024 * 1024;
+    write_sparse_file(path, size);
+    BodyCountingServer server;
+    // Another program cuts the file down once the first megabyte has come.
+    server.on_arrival([&] {
+        if (server.body_bytes() > 1024 * 1024) {
+            QFile::resize(path, 2 * 1024 * 1024);
+        }
+    });
+    UploadProbe probe;
+    choose_file(path);
+    probe.upload("POST", "", server.url("/up").toStdString(), "file");
+    ASSERT_TRUE(wait_until([&] { return probe.events.size() == 2; }, 20000));
+    EXPECT_FALSE(probe.result->cancelled);
+    EXPECT_EQ(probe.result->status, 0);
+    EXPECT_EQ(probe.result->body, "");
+    EXPECT_EQ(probe.result->error, "Couldn't read the selected file to its end.");
+    EXPECT_EQ(probe.events, (std::vector<std::string>{"callback", "notify"}));
+    EXPECT_LT(server.body_bytes(), server.announced_length());
+}
+
 TEST(UploadService, AFailedTransferIsReportedLikeHttpThenNotifies) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/notes.txt";
@@ -152,23 +248,39 @@ TEST(UploadService, ACancelledChoiceIsReportedInsideTheCallWithoutNotification) 
 
 TEST(UploadService, AFileThatCannotBeOpenedIsReportedInsideTheCall) {
     QTemporaryDir dir;
-    const QString path = dir.path() + "/gone.txt";
-    ASSERT_TRUE(testing::write_test_file(path, ""));
-    UploadProbe probe;
-    // The file disappears between the choice and the read.
-    on_next_modal([path](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();
-        QFile::remove(path);
-    });
-    probe.upload("POST", "", "http://127.0.0.1:9/", "file");
-    ASSERT_TRUE(probe.result.has_value());
-    EXPECT_FALSE(probe.result->cancelled);
-    EXPECT_EQ(probe.result->status, 0);
-    EXPECT_EQ(probe.result->error, "Couldn't open the selected file.");
-    testing::spin_for(50);
-    EXPECT_EQ(probe.events, (std::vector<std::string>{"callback"}));
+    struct Case {
+        const char* what;
+        QString path;
+        bool removed_after_choice;
+    };
+    const std::vector<Case> cases = {
+        {"a file gone between the choice and the read", dir.path() + "/gone.txt", true},
+        // A device has no length to announce (and a pipe's opening would wait).
+        {"a device, not a regular file", "/dev/null", false},
+    };
+    ASSERT_TRUE(testing::write_test_file(cases.front().path, ""));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!QFileInfo::exists(c.path) && !c.removed_after_choice) {
+            continue;
+        }
+        UploadProbe probe;
+        on_next_modal([c](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            dialog->selectFile(c.path);
+            static_cast<QDialog*>(dialog)->accept();
+            if (c.removed_after_choice) {
+                QFile::remove(c.path);
+            }
+        });
+        probe.upload("POST", "", "http://127.0.0.1:9/", "file");
+        ASSERT_TRUE(probe.result.has_value());
+        EXPECT_FALSE(probe.result->cancelled);
+        EXPECT_EQ(probe.result->status, 0);
+        EXPECT_EQ(probe.result->error, "Couldn't open the selected file.");
+        testing::spin_for(50);
+        EXPECT_EQ(probe.events, (std::vector<std::string>{"callback"}));
+    }
 }
 
 TEST(UploadService, RefusesUrlsThatAreNotHttpWithoutAskingForAFile) {
