@@ -87,10 +87,15 @@ void EditorWidget::apply_fields(const RenderProps& props, const std::string& pla
     const bool text_changed = initial ? !value.isEmpty() : value != applied_value;
 
     if (props.multiline) {
+        const bool turning = !is_multiline;
         is_multiline = true;
         ensure_text_edit();
         line_edit->hide();
         label->hide();
+        // A multi-line field has no side icon, as a fresh multi-line editor has none.
+        if (side_icon != nullptr) {
+            side_icon->hide();
+        }
         text_edit->show();
         text_edit->setReadOnly(props.read_only);
         if (props.wrap) {
@@ -112,10 +117,16 @@ void EditorWidget::apply_fields(const RenderProps& props, const std::string& pla
             half_transparent(text_color.isValid() ? text_color
                                                   : palette.color(QPalette::WindowText)));
         text_edit->setPalette(palette);
+        // The new field takes over what the line showed: the node's text, which the guard
+        // below sees as written already, or what the user typed.
+        QString shown = turning ? line_edit->text() : text_edit->toPlainText();
+        if (text_changed) {
+            shown = value;
+        }
         // Rewriting the same text would put the cursor back at the start.
-        if (text_changed && text_edit->toPlainText() != value) {
+        if (text_edit->toPlainText() != shown) {
             echo_guard = true;
-            text_edit->setPlainText(value);
+            text_edit->setPlainText(shown);
             echo_guard = false;
             stick_to_bottom_ = props.read_only;
             if (props.read_only) {
@@ -160,7 +171,7 @@ void EditorWidget::apply_fields(const RenderProps& props, const std::string& pla
         side_icon->color = props.text_color;
         side_icon->render();
         side_icon->raise();
-        side_icon->show();
+        side_icon->setVisible(!is_multiline);
         icon_size = round_px(font_px * 1.15);
         icon_inset = icon_size + round_px(font_px * 0.4);
     } else if (side_icon != nullptr) {

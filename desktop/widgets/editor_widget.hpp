@@ -31,7 +31,8 @@ public:
 
     // Takes the node's properties, placeholder and text. `initial` is true right after
     // construction; later calls rewrite a field only when the node's text really changed, so
-    // the text the application echoes back never moves the user's cursor.
+    // the text the application echoes back never moves the user's cursor; the field of an editor
+    // that turns multi-line starts with what its line showed.
     void apply(const RenderProps& props, const std::string& placeholder, const std::string& text,
                bool initial);
     // Writes a text the application holds for the node, without reporting it as an edit.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/zapp.hpp"
@@ -277,7 +278,33 @@ App << Zintra/Box:
     return {name, {styles, {}}, {toggle("App/Over", "B")}};
 }
 
+// An editor whose mode changes by a state while it holds a text: the application's text or
+// its style's, with or without a side icon.
+StyledRow editor_mode(const char* name, const char* lines, std::vector<Step> steps) {
+    const std::string styles = std::string(R"(
+App << Zintra/Box:
+    Ed7 << Zintra/Editor:
+)") + lines;
+    return {name, {styles, {}, 640, 700}, std::move(steps)};
+}
+
 const StyledRow kStyledRows[] = {
+    editor_mode("editor_keeps_the_application_text_into_multi_line",
+                "        Multiline: 0 @Alt: 1\n",
+                {set_text("App/Ed7", "Settings"), toggle("App/Ed7", "Alt")}),
+    editor_mode("editor_keeps_the_style_text_into_multi_line",
+                "        Text: \"some text\"\n        Multiline: 0 @Big: 1\n",
+                {toggle("App/Ed7", "Big")}),
+    editor_mode("editor_with_an_icon_into_multi_line",
+                "        Source: \"check\"\n        Multiline: 0 @Alt: 1\n",
+                {set_text("App/Ed7", "Settings"), toggle("App/Ed7", "Alt")}),
+    editor_mode("editor_with_an_icon_back_to_one_line",
+                "        Source: \"check\"\n        Text: \"some text\"\n"
+                "        Multiline: 1 @Alt: 0\n",
+                {toggle("App/Ed7", "Alt")}),
+    editor_mode("editor_changes_text_and_mode_at_once",
+                "        Text: \"some text\" @Alt: \"other text\"\n        Multiline: 0 @Alt: 1\n",
+                {toggle("App/Ed7", "Alt")}),
     // Two bars on one host: the content keeps clear of the taller, whichever was placed last.
     {"two_bars_keep_the_taller_room",
      {R"(

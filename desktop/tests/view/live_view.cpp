@@ -1,5 +1,6 @@
 #include "desktop/tests/view/live_view.hpp"
 
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QTextEdit>
 #include <algorithm>
@@ -34,10 +35,12 @@ std::string line_for(QWidget* widget, int depth) {
                 "' color=" + markdown->palette().color(QPalette::Text).name().toStdString() +
                 " html=" + std::to_string(qHash(markdown->toHtml()));
     } else if (auto* editor = dynamic_cast<EditorWidget*>(widget)) {
-        line +=
-            "editor " + editor->objectName().toStdString() +
-            (editor->text_edit != nullptr && editor->text_edit->isVisibleTo(widget) ? " multi-line"
-                                                                                    : " line");
+        const bool multi_line =
+            editor->text_edit != nullptr && editor->text_edit->isVisibleTo(widget);
+        const QString text =
+            multi_line ? editor->text_edit->toPlainText() : editor->line_edit->text();
+        line += "editor " + editor->objectName().toStdString() +
+                (multi_line ? " multi-line '" : " line '") + text.toStdString() + "'";
     } else if (auto* box = dynamic_cast<ZBoxWidget*>(widget)) {
         line += "box '" + box->objectName().toStdString() + "' fill=" + box->props.fill +
                 " opacity=" + std::to_string(box->opacity);
@@ -75,8 +78,17 @@ void describe(QWidget* widget, int depth, Lines& lines) {
         return;
     }
     lines.push_back(line_for(widget, depth));
+    if (dynamic_cast<EditorWidget*>(widget) != nullptr) {
+        // The field, the floating label and the side icon, bottom to top as they are painted;
+        // what each holds inside is Qt's own.
+        for (QWidget* part : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (part->isVisibleTo(widget)) {
+                lines.push_back(line_for(part, depth + 1));
+            }
+        }
+        return;
+    }
     if (dynamic_cast<WrapLabel*>(widget) != nullptr ||
-        dynamic_cast<EditorWidget*>(widget) != nullptr ||
         dynamic_cast<MarkdownWidget*>(widget) != nullptr) {
         return;
     }
@@ -197,6 +209,17 @@ void LiveView::resize(int width, int height) {
 }
 
 Lines LiveView::shown() {
+    // The window shown last is the active one, and the field that has its focus raises its
+    // editor's label: no field keeps the focus while two windows are compared.
+    std::vector<QWidget*> windows{view.root->window()};
+    for (const auto& [path, modal] : view.modals) {
+        windows.push_back(modal.dialog);
+    }
+    for (QWidget* window : windows) {
+        if (QWidget* focus = window->focusWidget()) {
+            focus->clearFocus();
+        }
+    }
     finish_animations(view.root);
     settle_events();
     return describe_window(view);

@@ -243,6 +243,9 @@ private:
                 }
             }
         }
+        if (node_kind == "Editor") {
+            draw_editor_mode(made, states);
+        }
         const std::string form = overlay_of(made);
         if (!path.empty()) {
             note_target(path, made, form);
@@ -267,6 +270,24 @@ private:
         return made;
     }
 
+    // Most editors change their mode by a state, while they hold a text (the style's here, the
+    // application's through a text change) and maybe a side icon.
+    void draw_editor_mode(StyleNode& made, const Values& states) {
+        if (!chance(70)) {
+            return;
+        }
+        std::erase_if(made.lines, [](const StyleLine& l) { return l.key == "Multiline"; });
+        const bool multi_line = chance(30);
+        made.lines.push_back(
+            {"Multiline", multi_line ? "1" : "0", {{pick(states), multi_line ? "0" : "1"}}});
+        if (chance(50)) {
+            made.lines.push_back(line({"Text", &kTexts}, states));
+        }
+        if (chance(50)) {
+            made.lines.push_back({"Source", pick(kIconSources), {}});
+        }
+    }
+
     // The overlay form the node takes in any state, "" when it stays in the flow.
     static std::string overlay_of(const StyleNode& made) {
         for (const StyleLine& l : made.lines) {
@@ -283,7 +304,7 @@ private:
             targets_.hideable.push_back(path);
         }
         if (made.kind == "Text" || made.kind == "Button" || made.kind == "Check Box" ||
-            made.kind == "Markdown" || made.kind == "Link") {
+            made.kind == "Markdown" || made.kind == "Link" || made.kind == "Editor") {
             targets_.texts.push_back(path);
         }
         if (made.kind == "Check Box") {

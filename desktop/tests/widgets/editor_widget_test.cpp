@@ -362,6 +362,56 @@ TEST_F(EditorTest, MultiLineReportsUserEditsOnlyAndKeepsTheCursorOnEcho) {
     EXPECT_EQ(reports.size(), 1u);
 }
 
+// Turning multi-line, the editor shows what its line showed, as a fresh multi-line editor of
+// the same node shows it, and no side icon, as a fresh one has none.
+TEST_F(EditorTest, TurningMultiLineKeepsTheTextAndDropsTheSideIcon) {
+    struct Case {
+        const char* created_with;  // the node's text at construction
+        const char* applied;       // the node's text at an update before the mode changes
+        const char* typed;         // what the user types at the end of the line then
+        const char* turned_with;   // the node's text as the editor turns multi-line
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"", "Settings", "", "Settings", "Settings"},                // the application's text
+        {"some text", "some text", "", "some text", "some text"},    // the style's
+        {"model", "model", "X", "model", "modelX"},                  // what the user typed stays
+        {"some text", "some text", "", "other text", "other text"},  // a new text wins
+    };
+    activate();
+    for (const bool icon : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.applied) + " " + c.typed + (icon ? " with an icon" : ""));
+            delete editor;
+            editor = new EditorWidget;
+            editor->setParent(&window);
+            editor->setGeometry(10, 10, 300, 60);
+            editor->show();
+            RenderProps props = padded(4, 1);
+            props.source = icon ? "check" : "";
+            create(props, "Name", c.created_with);
+            editor->apply(props, "Name", c.applied, false);
+            editor->change_callback = [this](const std::string& text) { reports.push_back(text); };
+            reports.clear();
+            if (*c.typed != '\0') {
+                focus_editor();
+                editor->line_edit->end(false);
+                QTest::keyClicks(editor->line_edit, c.typed);
+            }
+            ASSERT_EQ(editor->side_icon != nullptr && editor->side_icon->isVisibleTo(editor), icon);
+            props.multiline = true;
+            editor->apply(props, "Name", c.turned_with, false);
+            ASSERT_NE(editor->text_edit, nullptr);
+            EXPECT_EQ(editor->text_edit->toPlainText().toStdString(), c.shown);
+            EXPECT_EQ(reports.size(), *c.typed != '\0' ? 1u : 0u)
+                << "taking the text over is no edit";
+            EXPECT_FALSE(editor->side_icon != nullptr && editor->side_icon->isVisibleTo(editor));
+            editor->apply(props, "Name", c.turned_with, false);
+            EXPECT_EQ(editor->text_edit->toPlainText().toStdString(), c.shown);
+        }
+    }
+}
+
 TEST_F(EditorTest, MultiLineReadOnlyScrollsToTheLastLineAndNeverSwitchesBack) {
     QString lines;
     for (int i = 0; i < 60; ++i) {
