@@ -227,6 +227,7 @@ TEST_P(StyledConvergenceTest, PatchedWindowShowsWhatAFreshOneShows) {
         patched.pass(step);
     }
     WindowSetup final_setup = row.setup;
+    final_setup.sized_after_build = false;
     if (row.resized_width > 0) {
         patched.resize(row.resized_width, row.resized_height);
         final_setup.width = row.resized_width;
@@ -571,6 +572,62 @@ App << Zintra/Box:
      {window_size(600, 840)},
      600,
      840},
+    // A label under a maximum width whose size rule changes with the width class the window
+    // takes after the first pass: the boxes around it follow its new size.
+    {"label_drops_its_fixed_width_as_the_window_takes_its_size",
+     {R"(
+App << Zintra/Box:
+    Box << Zintra/Box:
+        Title << Zintra/Text:
+            Text: "entry y"
+            Wrap: 0
+            Size.Width: 60 @Medium: 0
+            Size.Max Width: 240
+)",
+      {},
+      640,
+      700,
+      true},
+     {}},
+    {"button_label_takes_its_viewport_height_as_the_window_takes_its_size",
+     {R"(
+App << Zintra/Box:
+    Card << Zintra/Button:
+        Name << Zintra/Text:
+            Size.Max Width: 240
+            Size.Height Viewport: 0.1
+)",
+      {},
+      640,
+      600,
+      true},
+     {}},
+    {"button_label_font_shrinks_as_the_window_takes_its_size",
+     {R"(
+App << Zintra/Box:
+    Card << Zintra/Button:
+        Name << Zintra/Text:
+            Text: "Save"
+            Font.Size: 18 @Medium: 10
+            Size.Max Width: 240
+)",
+      {},
+      800,
+      700,
+      true},
+     {}},
+    {"label_text_shortens_as_the_window_takes_its_size",
+     {R"(
+App << Zintra/Box:
+    Note << Zintra/Text:
+        Text: "a longer text that wraps when its column gets narrow enough to need a second line" @Medium: "Save changes"
+        Size.Max Width: 240
+)",
+      {},
+      640,
+      700,
+      true},
+     {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, StyledConvergenceTest, ::testing::ValuesIn(kStyledRows),

@@ -139,6 +139,30 @@ TEST(MaxWidthContainer, FollowsANewHintOfAChildWithoutLayout) {
     EXPECT_EQ(label->geometry(), QRect(350, 0, 100, container->height()));
 }
 
+// The window's first resize comes before the window becomes visible, and what its first pass
+// changes in a label reaches no container that is not visible yet.
+TEST(MaxWidthContainer, FollowsAHintItsChildChangedBeforeItShowed) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* label = new QLabel("a text longer than one hundred pixels");
+    label->setWordWrap(true);
+    auto* container = new MaxWidthContainer(label, 100);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(container);
+    layout->addStretch(1);
+    window.resize(800, 600);
+    layout->activate();
+    const int lines = container->height();
+
+    label->setText("short");
+    window.show();
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(container->height(), label->heightForWidth(100));
+    EXPECT_LT(container->height(), lines);
+}
+
 TEST(MaxWidthContainer, OwnsItsChild) {
     QPointer<QWidget> child = new HintedChild;
     delete new MaxWidthContainer(child, 100);
