@@ -616,6 +616,17 @@ App << Zintra/Box:
       700,
       true},
      {}},
+    {"combo_font_grows_as_the_window_takes_its_size",
+     {R"(
+App << Zintra/Box:
+    Pick << Zintra/Combo Box:
+        Font.Size: 14 @Narrow: 24
+)",
+      {},
+      500,
+      600,
+      true},
+     {}},
     {"label_text_shortens_as_the_window_takes_its_size",
      {R"(
 App << Zintra/Box:
