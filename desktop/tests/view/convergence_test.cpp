@@ -278,6 +278,12 @@ App << Zintra/Box:
     return {name, {styles, {}}, {toggle("App/Over", "B")}};
 }
 
+// A window whose view is built before it takes its size, as the program starts: the width class
+// and the height arrive by a patch, with no step of the application's.
+StyledRow sized_late(const char* name, int width, int height, const char* styles) {
+    return {name, {styles, {}, width, height, true}, {}};
+}
+
 const StyledRow kStyledRows[] = {
     // Two bars on one host: the content keeps clear of the taller, whichever was placed last.
     {"two_bars_keep_the_taller_room",
@@ -572,10 +578,9 @@ App << Zintra/Box:
      {window_size(600, 840)},
      600,
      840},
-    // A label under a maximum width whose size rule changes with the width class the window
-    // takes after the first pass: the boxes around it follow its new size.
-    {"label_drops_its_fixed_width_as_the_window_takes_its_size",
-     {R"(
+    // Labels under a maximum width, and a combo box, whose size rule changes with the width
+    // class or the height the window takes after the first pass: the boxes around them follow.
+    sized_late("label_drops_its_fixed_width_as_the_window_takes_its_size", 640, 700, R"(
 App << Zintra/Box:
     Box << Zintra/Box:
         Title << Zintra/Text:
@@ -583,62 +588,33 @@ App << Zintra/Box:
             Wrap: 0
             Size.Width: 60 @Medium: 0
             Size.Max Width: 240
-)",
-      {},
-      640,
-      700,
-      true},
-     {}},
-    {"button_label_takes_its_viewport_height_as_the_window_takes_its_size",
-     {R"(
+)"),
+    sized_late("button_label_takes_its_viewport_height_as_the_window_takes_its_size", 640, 600, R"(
 App << Zintra/Box:
     Card << Zintra/Button:
         Name << Zintra/Text:
             Size.Max Width: 240
             Size.Height Viewport: 0.1
-)",
-      {},
-      640,
-      600,
-      true},
-     {}},
-    {"button_label_font_shrinks_as_the_window_takes_its_size",
-     {R"(
+)"),
+    sized_late("button_label_font_shrinks_as_the_window_takes_its_size", 800, 700, R"(
 App << Zintra/Box:
     Card << Zintra/Button:
         Name << Zintra/Text:
             Text: "Save"
             Font.Size: 18 @Medium: 10
             Size.Max Width: 240
-)",
-      {},
-      800,
-      700,
-      true},
-     {}},
-    {"combo_font_grows_as_the_window_takes_its_size",
-     {R"(
+)"),
+    sized_late("combo_font_grows_as_the_window_takes_its_size", 500, 600, R"(
 App << Zintra/Box:
     Pick << Zintra/Combo Box:
         Font.Size: 14 @Narrow: 24
-)",
-      {},
-      500,
-      600,
-      true},
-     {}},
-    {"label_text_shortens_as_the_window_takes_its_size",
-     {R"(
+)"),
+    sized_late("label_text_shortens_as_the_window_takes_its_size", 640, 700, R"(
 App << Zintra/Box:
     Note << Zintra/Text:
         Text: "a longer text that wraps when its column gets narrow enough to need a second line" @Medium: "Save changes"
         Size.Max Width: 240
-)",
-      {},
-      640,
-      700,
-      true},
-     {}},
+)"),
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, StyledConvergenceTest, ::testing::ValuesIn(kStyledRows),
