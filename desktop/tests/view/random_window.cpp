@@ -26,6 +26,7 @@ const Values kFlags = {"0", "1"};
 const Values kFloatingForms = {"\"PinnedBottom\"", "\"SideSheet\"", "\"ModalSheet\"",
                                "\"BottomSheet\""};
 const Values kStates = {"A", "B", "Narrow", "Medium"};
+const Values kWidthClasses = {"Narrow", "Medium"};
 const Values kListIds = {"a", "b", "c", "d", "e"};
 const Values kTitles = {"entry", "0", "", "a title longer than one hundred pixels"};
 const std::vector<std::pair<std::string, std::string>> kOptions = {
@@ -313,14 +314,17 @@ private:
         const LabelRule& rule = pick(kLabelRules);
         StyleLine line{rule.key, rule.value, {}};
         if (rule.changed != nullptr) {
-            line.variants.push_back({pick(states), rule.changed});
+            // Mostly a width class, which the window's first size may bring by a patch.
+            line.variants.push_back(
+                {chance(60) ? pick(kWidthClasses) : pick(states), rule.changed});
         }
         made.lines.push_back(std::move(line));
         if (made.lines.back().key != "Text" && chance(70)) {
             made.lines.push_back({"Text", pick(kTexts), {}});
         }
-        if (chance(50)) {
-            made.lines.push_back({"Wrap", pick(kFlags), {}});
+        // A label that does not wrap asks for its text's width, which its box then takes.
+        if (chance(60)) {
+            made.lines.push_back({"Wrap", chance(70) ? "0" : "1", {}});
         }
         note_target(parent + "/" + made.name, made, {});
         return made;
