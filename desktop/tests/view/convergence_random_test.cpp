@@ -3,8 +3,8 @@
 // options, theme switches, window resizes); after each change, and after the window took its
 // size when it took it only after the view's first pass, the patched window must show what a
 // window built fresh from the same state at the same size shows. A failing case is made
-// smaller (changes, model steps, subtrees, attribute lines and state variants dropped while it
-// still fails) and printed as a row of the styled convergence table.
+// smaller (changes, model steps, the late size, subtrees, attribute lines and state variants
+// dropped while it still fails) and printed as a row of the styled convergence table.
 //
 // CI runs a fixed set of seeds. By hand:
 //   ZINTRA_CONVERGENCE_SEEDS=<count>  runs <count> seeds, from 1 or from the seed below;
