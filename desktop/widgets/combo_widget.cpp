@@ -164,4 +164,11 @@ void ComboWidget::resizeEvent(QResizeEvent* event) {
     layout_children();
 }
 
+void ComboWidget::showEvent(QShowEvent* event) {
+    ZBoxWidget::showEvent(event);
+    // Qt tells a parent without a layout of its child's new hint only while the parent is
+    // visible: a font the combo box took before the widget showed reaches the layout now.
+    updateGeometry();
+}
+
 }  // namespace Zintra

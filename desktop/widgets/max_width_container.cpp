@@ -90,6 +90,10 @@ void MaxWidthContainer::resizeEvent(QResizeEvent* /*event*/) {
 
 void MaxWidthContainer::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Qt tells a parent without a layout of its child's new hints only while the parent is
+    // visible: what the child changed before the container showed (the window's first resize
+    // comes before the window becomes visible) reaches the layout around it now.
+    updateGeometry();
     layout_child();
 }
 

@@ -8,7 +8,7 @@ namespace Zintra::testing {
 namespace {
 
 // The pieces a case is made of, from the largest to the smallest.
-enum class Piece { Change, ModelStep, Pair, Subtree, Line, Variant, End };
+enum class Piece { Change, ModelStep, LateSize, Pair, Subtree, Line, Variant, End };
 
 Piece after(Piece piece) {
     return static_cast<Piece>(static_cast<int>(piece) + 1);
@@ -40,6 +40,13 @@ bool cut(RandomCase& random, Piece piece, std::size_t at) {
             return erase_at(random.changes, at);
         case Piece::ModelStep:
             return erase_at(random.model, at);
+        case Piece::LateSize:
+            // The window that knows its size from the start.
+            if (at != 0 || !random.sized_after_build) {
+                return false;
+            }
+            random.sized_after_build = false;
+            return true;
         case Piece::Pair:
             for (auto* changes : {&random.model, &random.changes}) {
                 for (Change& change : *changes) {

@@ -1,9 +1,10 @@
 // Random windows converge: a seeded generator makes a style tree over the framework's widget
 // kinds, a model and a sequence of changes (states, texts, hidden paths, list edits, combo
-// options, theme switches, window resizes); after each change the patched window must show what
-// a window built fresh from the same state at the same size shows. A failing case is made
-// smaller (changes, model steps, subtrees, attribute lines and state variants dropped while it
-// still fails) and printed as a row of the styled convergence table.
+// options, theme switches, window resizes); after each change, and after the window took its
+// size when it took it only after the view's first pass, the patched window must show what a
+// window built fresh from the same state at the same size shows. A failing case is made
+// smaller (changes, model steps, the late size, subtrees, attribute lines and state variants
+// dropped while it still fails) and printed as a row of the styled convergence table.
 //
 // CI runs a fixed set of seeds. By hand:
 //   ZINTRA_CONVERGENCE_SEEDS=<count>  runs <count> seeds, from 1 or from the seed below;
@@ -75,9 +76,10 @@ Step model_step(const std::vector<Change>& model) {
     };
 }
 
-// Where a case first diverges: after which change, and what each window showed.
+// Where a case first diverges: after how many changes (0: as the window took its size), and
+// what each window showed.
 struct Divergence {
-    std::size_t change = 0;
+    std::size_t changes = 0;
     Lines patched;
     Lines fresh;
 };
@@ -87,16 +89,34 @@ struct WindowRun {
     std::optional<Divergence> divergence;
 };
 
+// The patched window against a fresh one of the same state and size; nothing when they agree.
+std::optional<Divergence> compare(LiveView& patched, WindowSetup setup,
+                                  const std::vector<Step>& steps, std::size_t changes) {
+    // A fresh window knows its size from the start.
+    setup.sized_after_build = false;
+    LiveView fresh(setup, steps);
+    Lines shown = patched.shown();
+    Lines expected = fresh.shown();
+    if (shown == expected) {
+        return std::nullopt;
+    }
+    return Divergence{changes, std::move(shown), std::move(expected)};
+}
+
 WindowRun run(const RandomCase& random) {
     WindowSetup setup{testing::style_text(random.root), model_step(random.model), random.width,
-                      random.height};
+                      random.height, random.sized_after_build};
     LiveView patched(setup, {});
     WindowRun result{patched.loaded, {}};
     if (!patched.loaded) {
         return result;
     }
     std::vector<Step> steps;
-    for (std::size_t i = 0; i < random.changes.size(); ++i) {
+    // Before any change the two windows differ only when the size came by a patch.
+    if (random.sized_after_build) {
+        result.divergence = compare(patched, setup, steps, 0);
+    }
+    for (std::size_t i = 0; i < random.changes.size() && !result.divergence; ++i) {
         const Change& change = random.changes[i];
         if (change.kind == Change::Kind::Resize) {
             setup.width = change.width;
@@ -106,13 +126,7 @@ WindowRun run(const RandomCase& random) {
             steps.push_back(testing::step_of(change));
             patched.pass(steps.back());
         }
-        LiveView fresh(setup, steps);
-        Lines shown = patched.shown();
-        Lines expected = fresh.shown();
-        if (shown != expected) {
-            result.divergence = Divergence{i, std::move(shown), std::move(expected)};
-            return result;
-        }
+        result.divergence = compare(patched, setup, steps, i + 1);
     }
     return result;
 }
@@ -123,7 +137,7 @@ std::optional<RandomCase> failing(RandomCase random) {
     if (!result.loaded || !result.divergence) {
         return std::nullopt;
     }
-    random.changes.resize(result.divergence->change + 1);
+    random.changes.resize(result.divergence->changes);
     return random;
 }
 
@@ -175,7 +189,7 @@ TEST_P(ConvergenceRandomTest, PatchedWindowShowsWhatAFreshOneShows) {
         return;
     }
     RandomCase cut = random;
-    cut.changes.resize(first.divergence->change + 1);
+    cut.changes.resize(first.divergence->changes);
     const RandomCase smallest = testing::shrink(cut, failing);
     ADD_FAILURE() << "seed " << seed << ": the patched window diverges from a fresh one after "
                   << cut.changes.size() << " changes; the smallest case that still does:\n"

@@ -228,6 +228,7 @@ TEST_P(StyledConvergenceTest, PatchedWindowShowsWhatAFreshOneShows) {
         patched.pass(step);
     }
     WindowSetup final_setup = row.setup;
+    final_setup.sized_after_build = false;
     if (row.resized_width > 0) {
         patched.resize(row.resized_width, row.resized_height);
         final_setup.width = row.resized_width;
@@ -286,6 +287,12 @@ App << Zintra/Box:
     Ed7 << Zintra/Editor:
 )") + lines;
     return {name, {styles, {}, 640, 700}, std::move(steps)};
+}
+
+// A window whose view is built before it takes its size, as the program starts: the width class
+// and the height arrive by a patch, with no step of the application's.
+StyledRow sized_late(const char* name, int width, int height, const char* styles) {
+    return {name, {styles, {}, width, height, true}, {}};
 }
 
 const StyledRow kStyledRows[] = {
@@ -598,6 +605,43 @@ App << Zintra/Box:
      {window_size(600, 840)},
      600,
      840},
+    // Labels under a maximum width, and a combo box, whose size rule changes with the width
+    // class or the height the window takes after the first pass: the boxes around them follow.
+    sized_late("label_drops_its_fixed_width_as_the_window_takes_its_size", 640, 700, R"(
+App << Zintra/Box:
+    Box << Zintra/Box:
+        Title << Zintra/Text:
+            Text: "entry y"
+            Wrap: 0
+            Size.Width: 60 @Medium: 0
+            Size.Max Width: 240
+)"),
+    sized_late("button_label_takes_its_viewport_height_as_the_window_takes_its_size", 640, 600, R"(
+App << Zintra/Box:
+    Card << Zintra/Button:
+        Name << Zintra/Text:
+            Size.Max Width: 240
+            Size.Height Viewport: 0.1
+)"),
+    sized_late("button_label_font_shrinks_as_the_window_takes_its_size", 800, 700, R"(
+App << Zintra/Box:
+    Card << Zintra/Button:
+        Name << Zintra/Text:
+            Text: "Save"
+            Font.Size: 18 @Medium: 10
+            Size.Max Width: 240
+)"),
+    sized_late("combo_font_grows_as_the_window_takes_its_size", 500, 600, R"(
+App << Zintra/Box:
+    Pick << Zintra/Combo Box:
+        Font.Size: 14 @Narrow: 24
+)"),
+    sized_late("label_text_shortens_as_the_window_takes_its_size", 640, 700, R"(
+App << Zintra/Box:
+    Note << Zintra/Text:
+        Text: "a longer text that wraps when its column gets narrow enough to need a second line" @Medium: "Save changes"
+        Size.Max Width: 240
+)"),
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, StyledConvergenceTest, ::testing::ValuesIn(kStyledRows),

@@ -183,8 +183,10 @@ LiveView::LiveView(const WindowSetup& setup, const std::vector<Step>& steps) {
     }
     // A fresh window is built for its size: the width class and the height are known to the
     // first pass, so no resize patches the window before it is compared.
-    app.set_window_width(static_cast<double>(setup.width));
-    app.set_window_height(static_cast<double>(setup.height));
+    if (!setup.sized_after_build) {
+        app.set_window_width(static_cast<double>(setup.width));
+        app.set_window_height(static_cast<double>(setup.height));
+    }
     QWidget* window = view.build();
     // As the program shows it.
     window->setWindowFlag(Qt::FramelessWindowHint);

@@ -36,6 +36,9 @@ struct WindowSetup {
     Step base_model;
     int width = 800;
     int height = 700;
+    // The window takes its size only after the view's first pass, as the program starts it:
+    // the width class and the height reach the model by the resize, and a patch follows.
+    bool sized_after_build = false;
 };
 
 // A window of its own over one setup. Built after `steps` it is a fresh window of their final

@@ -26,12 +26,37 @@ const Values kFlags = {"0", "1"};
 const Values kFloatingForms = {"\"PinnedBottom\"", "\"SideSheet\"", "\"ModalSheet\"",
                                "\"BottomSheet\""};
 const Values kStates = {"A", "B", "Narrow", "Medium"};
+const Values kWidthClasses = {"Narrow", "Medium"};
 const Values kListIds = {"a", "b", "c", "d", "e"};
 const Values kTitles = {"entry", "0", "", "a title longer than one hundred pixels"};
 const std::vector<std::pair<std::string, std::string>> kOptions = {
     {"a", "A"}, {"b", "Option b with a much longer label"}, {"c", "C"}};
 const std::vector<std::pair<int, int>> kWindowSizes = {{800, 700},  {600, 700}, {500, 600},
                                                        {1000, 600}, {600, 840}, {900, 700}};
+// What a label under a maximum width asks for, and what a state makes of it (none: the rule
+// follows the window's height alone).
+struct LabelRule {
+    const char* key;
+    const char* value;
+    const char* changed;
+};
+constexpr const char* kWrappingText =
+    "\"a longer text that wraps when its column gets narrow enough to need a second line\"";
+const std::vector<LabelRule> kLabelRules = {
+    {"Size.Width", "60", "0"},
+    {"Size.Width", "300", "0"},
+    {"Size.Height Viewport", "0.1", nullptr},
+    {"Size.Height Viewport", "0", "0.15"},
+    {"Font.Size", "18", "10"},
+    {"Font.Size", "10", "18"},
+    {"Text", kWrappingText, "\"Save changes\""},
+    {"Text", "\"Save changes\"", kWrappingText},
+};
+
+// Sizes a window takes after its view was built: each in another width class than the first
+// pass knew, so a patch follows.
+const std::vector<std::pair<int, int>> kLateSizes = {
+    {640, 700}, {600, 700}, {500, 600}, {800, 700}, {640, 600}};
 const char* const kLight = "Light (plindorllc)";
 const char* const kDark = "Dark (plindorllc)";
 
@@ -153,6 +178,7 @@ public:
         random.root = node("App", "Box", 0);
         random.root.name = "App";
         random.model = model();
+        take_size_late(random);
         const int count = 5 + below(4);
         for (int i = 0; i < count; ++i) {
             random.changes.push_back(change());
@@ -250,12 +276,23 @@ private:
         if (!path.empty()) {
             note_target(path, made, form);
         }
-        if (node_kind != "Box" || depth >= 3) {
-            return made;
+        if (node_kind == "Box" && depth < 3) {
+            add_children(made, path, depth, states);
         }
+        // A list box's children are its item template and separator.
+        const bool list = std::any_of(made.lines.begin(), made.lines.end(),
+                                      [](const StyleLine& l) { return l.key == "Bind"; });
+        if ((node_kind == "Box" || node_kind == "Button") && !path.empty() && !list &&
+            budget_ < 9 && chance(30)) {
+            made.children.push_back(max_width_label(path, states));
+        }
+        return made;
+    }
+
+    void add_children(StyleNode& made, const std::string& path, int depth, const Values& states) {
         if (depth > 0 && !path.empty() && chance(20) && budget_ < 8) {
             make_list(made, states);
-            return made;
+            return;
         }
         const int children = depth == 0 ? 1 + below(3) : below(3);
         for (int i = 0; i < children && budget_ < 9; ++i) {
@@ -267,6 +304,32 @@ private:
             child.name = name;
             made.children.push_back(std::move(child));
         }
+    }
+
+    // A label under a maximum width whose size rule changes by a state (a width class
+    // included) or with the window's height: the boxes around it must follow what it asks for.
+    StyleNode max_width_label(const std::string& parent, const Values& states) {
+        ++budget_;
+        StyleNode made;
+        made.kind = "Text";
+        made.name = "Text" + std::to_string(++names_);
+        made.lines.push_back({"Size.Max Width", chance(50) ? "100" : "240", {}});
+        const LabelRule& rule = pick(kLabelRules);
+        StyleLine line{rule.key, rule.value, {}};
+        if (rule.changed != nullptr) {
+            // Mostly a width class, which the window's first size may bring by a patch.
+            line.variants.push_back(
+                {chance(60) ? pick(kWidthClasses) : pick(states), rule.changed});
+        }
+        made.lines.push_back(std::move(line));
+        if (made.lines.back().key != "Text" && chance(70)) {
+            made.lines.push_back({"Text", pick(kTexts), {}});
+        }
+        // A label that does not wrap asks for its text's width, which its box then takes.
+        if (chance(60)) {
+            made.lines.push_back({"Wrap", chance(70) ? "0" : "1", {}});
+        }
+        note_target(parent + "/" + made.name, made, {});
         return made;
     }
 
@@ -285,6 +348,17 @@ private:
         }
         if (chance(50)) {
             made.lines.push_back({"Source", pick(kIconSources), {}});
+        }
+    }
+
+    // Now and then the window takes its size only after the view's first pass. An open dialog
+    // stays where it stood when the main window is resized, as the view decides on purpose.
+    void take_size_late(RandomCase& random) {
+        if (targets_.modals.empty() && chance(35)) {
+            const auto& [width, height] = pick(kLateSizes);
+            random.width = width;
+            random.height = height;
+            random.sized_after_build = true;
         }
     }
 
@@ -579,7 +653,8 @@ std::string row_text(const RandomCase& random, const std::string& name) {
         }
         out += "      },\n      ";
     }
-    out += std::to_string(random.width) + ", " + std::to_string(random.height) + "},\n     {\n";
+    out += std::to_string(random.width) + ", " + std::to_string(random.height) +
+           (random.sized_after_build ? ", true" : "") + "},\n     {\n";
     for (const Change& change : random.changes) {
         out += "      " + step_code(change) + (change.kind == Change::Kind::Resize ? "\n" : ",\n");
     }

@@ -48,6 +48,9 @@ struct RandomCase {
     std::vector<Change> changes;
     int width = 800;
     int height = 700;
+    // The view is built before the window takes its size, as the program starts: the width
+    // class and the height arrive by a patch.
+    bool sized_after_build = false;
 };
 
 RandomCase random_case(std::uint32_t seed);

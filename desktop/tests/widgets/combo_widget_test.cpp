@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QImage>
@@ -205,6 +206,29 @@ TEST(ComboLayout, LongerOptionsWidenTheWidgetInItsLayout) {
     combo->apply(props, {{"a", "A"}, {"b", "Option b with a much longer label"}}, "a");
     EXPECT_TRUE(testing::wait_until([&] { return combo->width() == combo->sizeHint().width(); }));
     EXPECT_GT(combo->width(), narrow);
+}
+
+// The window's first resize comes before the window becomes visible, and a font its first pass
+// gives the combo box reaches no widget that is not visible yet.
+TEST(ComboLayout, AFontTakenBeforeTheWidgetShowedWidensItInItsLayout) {
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* combo = new ComboWidget();
+    RenderProps props;
+    combo->apply(props, {}, "");
+    layout->addWidget(combo, 0, Qt::AlignLeft);
+    window.resize(600, 60);
+    layout->activate();
+    const int small = combo->width();
+
+    props.font_size = 24;
+    combo->apply(props, {}, "");
+    window.show();
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(combo->width(), combo->sizeHint().width());
+    EXPECT_GT(combo->width(), small);
 }
 
 TEST(ComboLayout, TheChevronIsPaintedInTheTextColourAtHalfAlpha) {

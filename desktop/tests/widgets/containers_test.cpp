@@ -116,27 +116,53 @@ TEST(MaxWidthContainer, ChildLayoutRequestPlacesTheChildAgain) {
     EXPECT_EQ(wrapped.child->geometry(), QRect(300, 0, 400, 50));
 }
 
-TEST(MaxWidthContainer, FollowsANewHintOfAChildWithoutLayout) {
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* label = new QLabel("short");
-    label->setWordWrap(true);
-    auto* container = new MaxWidthContainer(label, 100);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(container);
-    layout->addStretch(1);
-    window.resize(800, 600);
-    window.show();
-    QApplication::processEvents();
-    const int one_line = container->height();
-
-    label->setText("a text longer than one hundred pixels");
-    for (int i = 0; i < 3; ++i) {
-        QApplication::processEvents();
+// A wrapping label under a maximum width of 100, first in a column of an 800 x 600 window.
+struct LabelInColumn {
+    explicit LabelInColumn(const char* text) {
+        label->setText(text);
+        label->setWordWrap(true);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(container);
+        layout->addStretch(1);
+        window.resize(800, 600);
     }
-    EXPECT_EQ(container->height(), label->heightForWidth(100));
-    EXPECT_GT(container->height(), one_line);
-    EXPECT_EQ(label->geometry(), QRect(350, 0, 100, container->height()));
+    static void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+        }
+    }
+
+    QWidget window;
+    QVBoxLayout* layout = new QVBoxLayout(&window);
+    QLabel* label = new QLabel;
+    MaxWidthContainer* container = new MaxWidthContainer(label, 100);
+};
+
+TEST(MaxWidthContainer, FollowsANewHintOfAChildWithoutLayout) {
+    LabelInColumn column("short");
+    column.window.show();
+    QApplication::processEvents();
+    const int one_line = column.container->height();
+
+    column.label->setText("a text longer than one hundred pixels");
+    LabelInColumn::settle();
+    EXPECT_EQ(column.container->height(), column.label->heightForWidth(100));
+    EXPECT_GT(column.container->height(), one_line);
+    EXPECT_EQ(column.label->geometry(), QRect(350, 0, 100, column.container->height()));
+}
+
+// The window's first resize comes before the window becomes visible, and what its first pass
+// changes in a label reaches no container that is not visible yet.
+TEST(MaxWidthContainer, FollowsAHintItsChildChangedBeforeItShowed) {
+    LabelInColumn column("a text longer than one hundred pixels");
+    column.layout->activate();
+    const int lines = column.container->height();
+
+    column.label->setText("short");
+    column.window.show();
+    LabelInColumn::settle();
+    EXPECT_EQ(column.container->height(), column.label->heightForWidth(100));
+    EXPECT_LT(column.container->height(), lines);
 }
 
 TEST(MaxWidthContainer, OwnsItsChild) {
