@@ -206,6 +206,8 @@ void DesktopView::float_bar(DNode& d, double progress) {
         set_outside(*host, it->second, true);
     }
     d.outer->setParent(host->box);
+    // Its stretch left the layout with it: a grow must not keep the host's spacers down.
+    touch_container(d.host_path);
     if (d.bar_effect == nullptr) {
         d.bar_effect = new QGraphicsOpacityEffect(d.outer);
         d.outer->setGraphicsEffect(d.bar_effect);
@@ -288,6 +290,7 @@ void DesktopView::float_side(DNode& d, const std::string& path, double progress,
     take_out_of_layout(d.outer);
     set_outside(*host, path, true);
     d.outer->setParent(host->box);
+    touch_container(d.host_path);
     d.outer->show();
 
     auto* scrim = new ZBoxWidget(host->box);

@@ -295,6 +295,20 @@ StyledRow sized_late(const char* name, int width, int height, const char* styles
     return {name, {styles, {}, width, height, true}, {}};
 }
 
+// A growing child that starts floating when the window turns narrow stretches nothing in its
+// host any more: the host's spacers centre what stays, as in a fresh window.
+StyledRow growing_child_floats(const char* name, const char* form) {
+    const std::string styles = std::string(R"(
+App << Zintra/Box:
+    Markdown2 << Zintra/Markdown:
+        Layout.Grow: 0 @A: 2
+        Overlay: "" @Narrow: ")") +
+                               form + R"("
+    Link3 << Zintra/Link
+)";
+    return {name, {styles, {}}, {toggle("App", "A")}, 600, 840};
+}
+
 const StyledRow kStyledRows[] = {
     editor_mode("editor_keeps_the_application_text_into_multi_line",
                 "        Multiline: 0 @Alt: 1\n",
@@ -642,6 +656,8 @@ App << Zintra/Box:
         Text: "a longer text that wraps when its column gets narrow enough to need a second line" @Medium: "Save changes"
         Size.Max Width: 240
 )"),
+    growing_child_floats("growing_bottom_sheet_floats_by_width_class", "BottomSheet"),
+    growing_child_floats("growing_side_sheet_floats_by_width_class", "SideSheet"),
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, StyledConvergenceTest, ::testing::ValuesIn(kStyledRows),
