@@ -298,7 +298,10 @@ bool EditorWidget::eventFilter(QObject* watched, QEvent* event) {
             update_label(false);
         } else if (event->type() == QEvent::FocusOut) {
             // A field left empty shows the node's text again, and the model hears it back.
-            if (line_edit->text().isEmpty() && !value.isEmpty()) {
+            // A line that the widget hides itself, turning multi-line, loses the focus without
+            // the user leaving it: the text it would take was never shown in it, and the model
+            // must not hear it as typed.
+            if (!line_edit->isHidden() && line_edit->text().isEmpty() && !value.isEmpty()) {
                 line_edit->setText(value);
                 if (change_callback) {
                     change_callback(value.toStdString());

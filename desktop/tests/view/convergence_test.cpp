@@ -326,6 +326,33 @@ const StyledRow kStyledRows[] = {
     editor_mode("editor_changes_text_and_mode_at_once",
                 "        Text: \"some text\" @Alt: \"other text\"\n        Multiline: 0 @Alt: 1\n",
                 {toggle("App/Ed7", "Alt")}),
+    // An editor that goes multi-line and back to one line, by a state or by the width class,
+    // shows its style's text of the moment: its focused line, hidden as it turns multi-line,
+    // reports nothing as typed.
+    {"seed_300391",
+     {R"(
+App << Zintra/Box:
+    Box3 << Zintra/Box:
+        Editor5 << Zintra/Editor:
+            Multiline: 0 @B: 1
+            Text: "" @B: "short"
+)",
+      {},
+      800,
+      700},
+     {toggle("App", "B"), toggle("App", "B")}},
+    {"seed_7000885",
+     {R"(
+App << Zintra/Box:
+    Box3 << Zintra/Box:
+        Editor5 << Zintra/Editor:
+            Multiline: 0 @Narrow: 1
+            Text: "" @Narrow: "a text longer than one hundred pixels"
+)",
+      {},
+      800,
+      700},
+     {window_size(600, 840), window_size(800, 700)}},
     // Two bars on one host: the content keeps clear of the taller, whichever was placed last.
     {"two_bars_keep_the_taller_room",
      {R"(

@@ -371,12 +371,15 @@ TEST_F(EditorTest, TurningMultiLineKeepsTheTextAndDropsTheSideIcon) {
         const char* typed;         // what the user types at the end of the line then
         const char* turned_with;   // the node's text as the editor turns multi-line
         const char* shown;
+        bool focused = false;  // the line has the focus as it turns, though nothing was typed
     };
     const Case cases[] = {
         {"", "Settings", "", "Settings", "Settings"},                // the application's text
         {"some text", "some text", "", "some text", "some text"},    // the style's
         {"model", "model", "X", "model", "modelX"},                  // what the user typed stays
         {"some text", "some text", "", "other text", "other text"},  // a new text wins
+        // The hidden line loses the focus, but the user did not leave it empty.
+        {"", "", "", "short", "short", true},
     };
     activate();
     for (const bool icon : {false, true}) {
@@ -393,7 +396,7 @@ TEST_F(EditorTest, TurningMultiLineKeepsTheTextAndDropsTheSideIcon) {
             editor->apply(props, "Name", c.applied, false);
             editor->change_callback = [this](const std::string& text) { reports.push_back(text); };
             reports.clear();
-            if (*c.typed != '\0') {
+            if (c.focused || *c.typed != '\0') {
                 focus_editor();
                 editor->line_edit->end(false);
                 QTest::keyClicks(editor->line_edit, c.typed);
