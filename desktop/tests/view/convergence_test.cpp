@@ -329,7 +329,7 @@ const StyledRow kStyledRows[] = {
     // An editor that goes multi-line and back to one line, by a state or by the width class,
     // shows its style's text of the moment: its focused line, hidden as it turns multi-line,
     // reports nothing as typed.
-    {"seed_300391",
+    {"focused_editor_back_to_one_line_by_a_state",
      {R"(
 App << Zintra/Box:
     Box3 << Zintra/Box:
@@ -341,7 +341,7 @@ App << Zintra/Box:
       800,
       700},
      {toggle("App", "B"), toggle("App", "B")}},
-    {"seed_7000885",
+    {"focused_editor_back_to_one_line_by_the_width_class",
      {R"(
 App << Zintra/Box:
     Box3 << Zintra/Box:
