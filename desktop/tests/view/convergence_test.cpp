@@ -274,6 +274,21 @@ App << Zintra/Box:
                 Text: "after"
 )";
 
+// A list inside a dialog whose items are "Modal" nodes.
+constexpr const char* kModalItemsInModal = R"(
+App << Zintra/Box:
+    Dialog << Zintra/Box:
+        Overlay: "Modal"
+        Size.Width: 300
+        Items << Zintra/Box:
+            Bind: "List:L"
+            Item << Zintra/Box:
+                Overlay: "Modal"
+                Layout.Grow: 1
+                Label << Zintra/Text:
+                    Bind: "Field:title"
+)";
+
 void pinned(ZApp& app) {
     app.toggle_state("App/Dialog/Foot", "Pinned");
 }
@@ -704,6 +719,10 @@ App << Zintra/Box:
     {"modal_inside_a_modal_comes_back_with_its_parent",
      {kModalInModal, {}},
      {hide("App/Dialog/Pane", true), hide("App/Dialog/Pane", false)}},
+    {"modal_list_items_inside_a_modal_stay_in_place",
+     {kModalItemsInModal, set_list("L", {{"a", {{"title", "a"}}}, {"b", {{"title", "b"}}}})},
+     {set_list("L",
+               {{"c", {{"title", "c"}}}, {"a", {{"title", "a"}}}, {"b", {{"title", "bbb"}}}})}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, StyledConvergenceTest, ::testing::ValuesIn(kStyledRows),
