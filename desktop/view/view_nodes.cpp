@@ -213,7 +213,7 @@ QWidget* DesktopView::create_widget(const RenderNode& node, const std::string& p
                     const std::string& overlay = c.props.overlay;
                     return pixels(c.props.grow) > 0 &&
                            !(d.is_row && wants_max_width_container(c.props)) &&
-                           !is_float_form(overlay) && overlay != "Modal";
+                           !is_float_form(overlay) && (overlay != "Modal" || building_dialog);
                 });
             int leading = 0;
             justify_stretches(d.scroll, d.justify, d.has_flex_child, leading, d.trailing_stretch);
@@ -276,6 +276,13 @@ QWidget* DesktopView::build_subtree(const RenderNode& node, const std::string& p
     if (DNode* d = find_node(node.path); d != nullptr && d->children_layout != nullptr) {
         d->children_layout->addStretch(d->trailing_stretch);
     }
+    return outer;
+}
+
+QWidget* DesktopView::build_dialog_content(const RenderNode& node, const std::string& parent) {
+    const bool outside = std::exchange(building_dialog, true);
+    QWidget* outer = build_subtree(node, parent);
+    building_dialog = outside;
     return outer;
 }
 

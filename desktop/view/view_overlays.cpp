@@ -123,7 +123,7 @@ bool is_float_form(const std::string& overlay) {
 
 void DesktopView::open_modal(const RenderNode& node, const std::string& parent, int index) {
     // Building first: a dialog already open for this path closes with its old record.
-    QWidget* content = build_subtree(node, parent);
+    QWidget* content = build_dialog_content(node, parent);
     link_child(parent, index, node.path);
     if (DNode* p = find_node(parent)) {
         set_outside(*p, node.path, true);

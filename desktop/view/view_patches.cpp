@@ -145,11 +145,15 @@ void DesktopView::touch_container(const std::string& path) {
 
 void DesktopView::insert_node(const UpdateOp& op) {
     const RenderNode& node = op.node;
-    if (node.props.overlay == "Modal") {
+    // A dialog builds the "Modal" nodes of its subtree in place; whatever arrives inside it
+    // later stands there too.
+    const bool in_dialog = inside_dialog(op.parent);
+    if (node.props.overlay == "Modal" && !in_dialog) {
         open_modal(node, op.parent, op.index);
         return;
     }
-    QWidget* outer = build_subtree(node, op.parent);
+    QWidget* outer =
+        in_dialog ? build_dialog_content(node, op.parent) : build_subtree(node, op.parent);
     insert_into_parent(outer, op.parent, op.index, node);
     DNode* parent = find_node(op.parent);
     // A subtree without a place stays hidden, like the children of a non-container.
@@ -162,7 +166,9 @@ void DesktopView::insert_node(const UpdateOp& op) {
     }
     apply_floats(node);
     note_floating(node);
-    open_nested_modals(node);
+    if (!in_dialog) {
+        open_nested_modals(node);
+    }
     if (parent != nullptr) {
         touch_container(op.parent);
     }
@@ -180,6 +186,18 @@ void DesktopView::open_nested_modals(const RenderNode& node) {
             open_nested_modals(child);
         }
     }
+}
+
+bool DesktopView::inside_dialog(const std::string& path) {
+    // By the recorded parents: a list id may hold '/', so a path's text never tells them.
+    std::string at = path;
+    while (const DNode* d = find_node(at)) {
+        if (modals.contains(at)) {
+            return true;
+        }
+        at = d->parent;
+    }
+    return false;
 }
 
 void DesktopView::remove_node(const std::string& path) {

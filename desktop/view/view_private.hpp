@@ -133,6 +133,10 @@ public:
     // the path is released first, with its subtree.
     QWidget* create_widget(const RenderNode& node, const std::string& parent);
     QWidget* build_subtree(const RenderNode& node, const std::string& parent);
+    // Builds a subtree that stands inside a dialog: its "Modal" nodes stay in their parents'
+    // layouts, as the dialog's own build leaves them.
+    QWidget* build_dialog_content(const RenderNode& node, const std::string& parent);
+    bool building_dialog = false;  // set while `build_dialog_content` runs
     // Places a built subtree at `index` of its parent's children (the child order and the
     // layout); a top-level node (empty parent) goes to `root_layout`.
     void insert_into_parent(QWidget* outer, const std::string& parent, int index,
@@ -258,6 +262,8 @@ public:
     void rebuild_node(const RenderNode& node, const std::string& path);
     // Opens the "Modal" nodes below an inserted node as dialogs, as their own Insert would.
     void open_nested_modals(const RenderNode& node);
+    // The record at the path is an open dialog's node or lies in its subtree.
+    bool inside_dialog(const std::string& path);
     // The paths of records that may float (stale ones are dropped when met), so that placing
     // the floating nodes costs what floats, not the whole tree.
     std::set<std::string> floating_paths;

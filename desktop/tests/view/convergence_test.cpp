@@ -252,6 +252,43 @@ App << Zintra/Box:
                 Text: "foot"
 )";
 
+// A dialog whose subtree holds "Modal" nodes of its own, one of them growing in its column.
+constexpr const char* kModalInModal = R"(
+App << Zintra/Box:
+    Dialog << Zintra/Box:
+        Overlay: "Modal"
+        Size.Width: 240
+        Size.Height: 200
+        Pane << Zintra/Box:
+            Size.Height: 160
+            Inner << Zintra/Box:
+                Overlay: "Modal"
+                Layout.Grow: 1
+                Fill: #ff303030
+                Note << Zintra/Text:
+                    Text: "inner"
+                Deep << Zintra/Box:
+                    Overlay: "Modal"
+                    Size.Height: 20
+            After << Zintra/Text:
+                Text: "after"
+)";
+
+// A list inside a dialog whose items are "Modal" nodes.
+constexpr const char* kModalItemsInModal = R"(
+App << Zintra/Box:
+    Dialog << Zintra/Box:
+        Overlay: "Modal"
+        Size.Width: 300
+        Items << Zintra/Box:
+            Bind: "List:L"
+            Item << Zintra/Box:
+                Overlay: "Modal"
+                Layout.Grow: 1
+                Label << Zintra/Text:
+                    Bind: "Field:title"
+)";
+
 void pinned(ZApp& app) {
     app.toggle_state("App/Dialog/Foot", "Pinned");
 }
@@ -685,6 +722,34 @@ App << Zintra/Box:
 )"),
     growing_child_floats("growing_bottom_sheet_floats_by_width_class", "BottomSheet"),
     growing_child_floats("growing_side_sheet_floats_by_width_class", "SideSheet"),
+    // A "Modal" node inside a dialog stands in the dialog's layout, however its ancestor inside
+    // the dialog arrived.
+    {"modal_inside_a_modal_comes_back_in_place",
+     {R"(
+App << Zintra/Box:
+    Box1 << Zintra/Box:
+        Overlay: "Modal"
+        Box2 << Zintra/Box:
+            Box4 << Zintra/Box:
+                Overlay: "Modal"
+)",
+      {},
+      800,
+      700},
+     {
+         hide("App/Box1/Box2", true),
+         hide("App/Box1/Box2", false),
+     }},
+    {"modal_inside_a_modal_shown_again_in_place",
+     {kModalInModal, {}},
+     {hide("App/Dialog/Pane/Inner", true), hide("App/Dialog/Pane/Inner", false)}},
+    {"modal_inside_a_modal_comes_back_with_its_parent",
+     {kModalInModal, {}},
+     {hide("App/Dialog/Pane", true), hide("App/Dialog/Pane", false)}},
+    {"modal_list_items_inside_a_modal_stay_in_place",
+     {kModalItemsInModal, set_list("L", {{"a", {{"title", "a"}}}, {"b", {{"title", "b"}}}})},
+     {set_list("L",
+               {{"c", {{"title", "c"}}}, {"a", {{"title", "a"}}}, {"b", {{"title", "bbb"}}}})}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, StyledConvergenceTest, ::testing::ValuesIn(kStyledRows),
