@@ -246,11 +246,17 @@ void DesktopView::place_bar(DNode& d, double progress) {
     const int for_width = d.outer->hasHeightForWidth() ? d.outer->heightForWidth(width) : 0;
     // Within the bar's own height limits, as a layout would place it: a bar of a fixed
     // height and no content still stands on the bottom edge.
-    const int height = std::clamp(for_width > 0 ? for_width : d.outer->sizeHint().height(),
-                                  d.outer->minimumHeight(),
-                                  std::max(d.outer->minimumHeight(), d.outer->maximumHeight()));
-    const int y = host->box->height() - inset - height + pixels(height * progress);
-    d.outer->setGeometry(inset, y, width, height);
+    int height = std::clamp(for_width > 0 ? for_width : d.outer->sizeHint().height(),
+                            d.outer->minimumHeight(),
+                            std::max(d.outer->minimumHeight(), d.outer->maximumHeight()));
+    const int bottom = host->box->height() - inset;
+    d.outer->setGeometry(inset, bottom - height + pixels(height * progress), width, height);
+    // A bar that fits its height to its width (a Markdown text) takes its new height while it
+    // is resized: it stands, and keeps its room, at that height, not at the one it had.
+    if (d.outer->height() != height) {
+        height = d.outer->height();
+        d.outer->move(inset, bottom - height + pixels(height * progress));
+    }
     d.outer->raise();
     d.bar_progress = progress;
     if (d.bar_effect != nullptr) {

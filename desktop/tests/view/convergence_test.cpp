@@ -658,6 +658,23 @@ App << Zintra/Box:
 )"),
     growing_child_floats("growing_bottom_sheet_floats_by_width_class", "BottomSheet"),
     growing_child_floats("growing_side_sheet_floats_by_width_class", "SideSheet"),
+    // A Markdown bar grows taller as its host narrows: the host keeps room for its new height.
+    {"markdown_bar_grows_as_its_host_narrows",
+     {R"(
+App << Zintra/Box:
+    Box2 << Zintra/Box:
+        Markdown3 << Zintra/Markdown:
+            Overlay: "PinnedBottom"
+            Font.Size: 24
+        Text4 << Zintra/Text
+)",
+      {},
+      800,
+      700},
+     {
+         set_text("App/Box2/Markdown3", "short"),
+         set_text("App/Box2/Text4", "short"),
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, StyledConvergenceTest, ::testing::ValuesIn(kStyledRows),
