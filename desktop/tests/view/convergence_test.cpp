@@ -675,6 +675,23 @@ App << Zintra/Box:
          set_text("App/Box2/Markdown3", "short"),
          set_text("App/Box2/Text4", "short"),
      }},
+    // A bar that hosts a side sheet lays its content out at the height it is placed at.
+    {"bar_over_a_side_sheet_lays_out_at_its_placed_height",
+     {R"(
+App << Zintra/Box:
+    Box3 << Zintra/Box:
+        Margins.Left: 12
+        Overlay: "PinnedBottom"
+        Text4 << Zintra/Text:
+            Overlay: "SideSheet"
+        Markdown5 << Zintra/Markdown
+)",
+      {},
+      800,
+      700},
+     {
+         select_theme("Light (plindorllc)"),
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, StyledConvergenceTest, ::testing::ValuesIn(kStyledRows),
