@@ -692,6 +692,23 @@ App << Zintra/Box:
      {
          select_theme("Light (plindorllc)"),
      }},
+    // A growing QR that floats by the width class the window takes late, in a scrolling root.
+    {"growing_modal_sheet_floats_in_a_scrolling_root_as_the_window_takes_its_size",
+     {R"(
+App << Zintra/Box:
+    Layout.Scroll: "Horizontal"
+    QR1 << Zintra/QR:
+        Overlay: "" @Medium: "ModalSheet"
+        Layout.Grow: 2
+    Text3 << Zintra/Text
+)",
+      {},
+      500,
+      600,
+      true},
+     {},
+     800,
+     700},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, StyledConvergenceTest, ::testing::ValuesIn(kStyledRows),
