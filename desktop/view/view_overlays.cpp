@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "desktop/view/dialog_layout.hpp"
 #include "desktop/view/view_private.hpp"
@@ -200,7 +201,7 @@ void DesktopView::float_bar(DNode& d, double progress) {
             container->set_capped(false);
         }
     }
-    host->box->resize_callback = [this] { position_float_bars(); };
+    follow_host_size(*host, d.host_path);
     take_out_of_layout(d.outer);
     if (const auto it = outer_paths.find(d.outer); it != outer_paths.end()) {
         set_outside(*host, it->second, true);
@@ -225,10 +226,8 @@ void DesktopView::float_bar(DNode& d, double progress) {
 void DesktopView::follow_bar_size(QWidget* outer) {
     if (bar_follower == nullptr) {
         bar_follower = new BarSizeFollower(root, [this](QWidget* bar) {
-            DNode* d = find_node_by_widget(bar);
-            if (d != nullptr && d->floating_bar && !d->float_animating) {
-                place_bar(*d, d->bar_progress);
-                d->outer->setVisible(d->bar_progress < 1);
+            if (DNode* d = find_node_by_widget(bar); d != nullptr && d->floating_bar) {
+                place_again(*d);
             }
         });
     }
@@ -246,11 +245,17 @@ void DesktopView::place_bar(DNode& d, double progress) {
     const int for_width = d.outer->hasHeightForWidth() ? d.outer->heightForWidth(width) : 0;
     // Within the bar's own height limits, as a layout would place it: a bar of a fixed
     // height and no content still stands on the bottom edge.
-    const int height = std::clamp(for_width > 0 ? for_width : d.outer->sizeHint().height(),
-                                  d.outer->minimumHeight(),
-                                  std::max(d.outer->minimumHeight(), d.outer->maximumHeight()));
-    const int y = host->box->height() - inset - height + pixels(height * progress);
-    d.outer->setGeometry(inset, y, width, height);
+    int height = std::clamp(for_width > 0 ? for_width : d.outer->sizeHint().height(),
+                            d.outer->minimumHeight(),
+                            std::max(d.outer->minimumHeight(), d.outer->maximumHeight()));
+    const int bottom = host->box->height() - inset;
+    d.outer->setGeometry(inset, bottom - height + pixels(height * progress), width, height);
+    // A bar that fits its height to its width (a Markdown text) takes its new height while it
+    // is resized: it stands, and keeps its room, at that height, not at the one it had.
+    if (d.outer->height() != height) {
+        height = d.outer->height();
+        d.outer->move(inset, bottom - height + pixels(height * progress));
+    }
     d.outer->raise();
     d.bar_progress = progress;
     if (d.bar_effect != nullptr) {
@@ -286,7 +291,7 @@ void DesktopView::float_side(DNode& d, const std::string& path, double progress,
     }
     d.host_path = d.parent;
     d.side_max_width = max_width;
-    host->box->resize_callback = [this] { position_float_bars(); };
+    follow_host_size(*host, d.host_path);
     take_out_of_layout(d.outer);
     set_outside(*host, path, true);
     d.outer->setParent(host->box);
@@ -413,28 +418,51 @@ void DesktopView::animate_progress(const std::string& path, double from, double 
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+void DesktopView::place_again(DNode& d) {
+    if (d.float_animating) {
+        return;  // the animation's next step places it
+    }
+    if (d.floating_bar) {
+        place_bar(d, d.bar_progress);
+        if (d.outer != nullptr) {
+            d.outer->setVisible(d.bar_progress < 1);
+        }
+    } else if (d.floating_side) {
+        place_side(d, d.side_progress);
+        update_side_visibility(d);
+    }
+}
+
 void DesktopView::position_float_bars() {
-    // Over the floating records only: this runs on every host resize and every frame of a
-    // collapse animation.
+    // Over the floating records only: this runs on every frame of a collapse animation.
     for (auto it = floating_paths.begin(); it != floating_paths.end();) {
         DNode* d = find_node(*it);
         if (d == nullptr || !(d->floating_bar || d->floating_side)) {
             it = floating_paths.erase(it);
             continue;
         }
-        if (!d->float_animating) {
-            if (d->floating_bar) {
-                place_bar(*d, d->bar_progress);
-                if (d->outer != nullptr) {
-                    d->outer->setVisible(d->bar_progress < 1);
-                }
-            } else {
-                place_side(*d, d->side_progress);
-                update_side_visibility(*d);
-            }
-        }
+        place_again(*d);
         ++it;
     }
+}
+
+void DesktopView::follow_host_size(DNode& host, const std::string& host_path) {
+    // Only what floats over this host: a host that floats itself, placed again from inside
+    // its own resize, would take a size its layout never hears of (Qt drops a resize made
+    // while the first one, pending since the box was shown, is delivered) and would keep its
+    // children laid out at the old one.
+    host.box->resize_callback = [this, host_path] {
+        std::vector<DNode*> over;
+        for (const std::string& path : floating_paths) {
+            DNode* d = find_node(path);
+            if (d != nullptr && d->host_path == host_path) {
+                over.push_back(d);
+            }
+        }
+        for (DNode* d : over) {
+            place_again(*d);
+        }
+    };
 }
 
 void DesktopView::unfloat(DNode& d, const RenderNode& node) {

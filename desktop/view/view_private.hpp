@@ -196,6 +196,10 @@ public:
     // Places every floating node that is not animating where its progress puts it; records
     // that stopped floating leave `floating_paths`.
     void position_float_bars();
+    // Places the floating node where its progress puts it, unless it is animating.
+    void place_again(DNode& d);
+    // Has the nodes floating over the host placed again whenever the host's box is resized.
+    void follow_host_size(DNode& host, const std::string& host_path);
     // Returns a floating bar to its parent's layout as the first child.
     void unfloat(DNode& d, const RenderNode& node);
     // Ends a side-sheet float in its host without returning the sheet to a layout.

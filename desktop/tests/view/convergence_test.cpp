@@ -750,6 +750,57 @@ App << Zintra/Box:
      {kModalItemsInModal, set_list("L", {{"a", {{"title", "a"}}}, {"b", {{"title", "b"}}}})},
      {set_list("L",
                {{"c", {{"title", "c"}}}, {"a", {{"title", "a"}}}, {"b", {{"title", "bbb"}}}})}},
+    // A Markdown bar grows taller as its host narrows: the host keeps room for its new height.
+    {"markdown_bar_grows_as_its_host_narrows",
+     {R"(
+App << Zintra/Box:
+    Box2 << Zintra/Box:
+        Markdown3 << Zintra/Markdown:
+            Overlay: "PinnedBottom"
+            Font.Size: 24
+        Text4 << Zintra/Text
+)",
+      {},
+      800,
+      700},
+     {
+         set_text("App/Box2/Markdown3", "short"),
+         set_text("App/Box2/Text4", "short"),
+     }},
+    // A bar that hosts a side sheet lays its content out at the height it is placed at.
+    {"bar_over_a_side_sheet_lays_out_at_its_placed_height",
+     {R"(
+App << Zintra/Box:
+    Box3 << Zintra/Box:
+        Margins.Left: 12
+        Overlay: "PinnedBottom"
+        Text4 << Zintra/Text:
+            Overlay: "SideSheet"
+        Markdown5 << Zintra/Markdown
+)",
+      {},
+      800,
+      700},
+     {
+         select_theme("Light (plindorllc)"),
+     }},
+    // A growing QR that floats by the width class the window takes late, in a scrolling root.
+    {"growing_modal_sheet_floats_in_a_scrolling_root_as_the_window_takes_its_size",
+     {R"(
+App << Zintra/Box:
+    Layout.Scroll: "Horizontal"
+    QR1 << Zintra/QR:
+        Overlay: "" @Medium: "ModalSheet"
+        Layout.Grow: 2
+    Text3 << Zintra/Text
+)",
+      {},
+      500,
+      600,
+      true},
+     {},
+     800,
+     700},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, StyledConvergenceTest, ::testing::ValuesIn(kStyledRows),
