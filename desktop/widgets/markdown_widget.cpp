@@ -221,11 +221,13 @@ void MarkdownWidget::apply_colours() {
     setPalette(shades);
 }
 
-void MarkdownWidget::changeEvent(QEvent* event) {
-    QTextBrowser::changeEvent(event);
-    if (event->type() == QEvent::StyleChange && !color.isEmpty()) {
+bool MarkdownWidget::event(QEvent* event) {
+    const bool handled = QTextBrowser::event(event);
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::StyleChange || type == QEvent::Polish) && !color.isEmpty()) {
         apply_colours();
     }
+    return handled;
 }
 
 void MarkdownWidget::set_markdown(const QString& markdown) {

@@ -60,11 +60,13 @@ public:
     QVariant loadResource(int type, const QUrl& name) override;
 
 protected:
-    // Re-parenting a widget that has a style sheet polishes it again, and the style puts back
-    // the palette it had when it was polished before: a widget moved into a scroll area after a
-    // theme switch would show the old theme's colours. The colours are applied again then; the
-    // document itself keeps its formats.
-    void changeEvent(QEvent* event) override;
+    // The style of a widget with a style sheet begins every polish by putting back the palette
+    // the widget had when it was polished before: re-parenting polishes it (a style change
+    // follows), and so does its first show (a polish event alone). Colours applied in between,
+    // a theme switch's or those of the width class the window took after the first pass, would
+    // give way to the older ones. The colours are applied again after each; the document itself
+    // keeps its formats.
+    bool event(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -720,6 +720,12 @@ App << Zintra/Box:
         Text: "a longer text that wraps when its column gets narrow enough to need a second line" @Medium: "Save changes"
         Size.Max Width: 240
 )"),
+    sized_late("markdown_colour_by_width_class_in_a_scroll_area", 640, 600, R"(
+App << Zintra/Box:
+    Layout.Scroll: "Horizontal"
+    Markdown8 << Zintra/Markdown:
+        Text Color: #ffc0c0c0 @Medium: #ffff8000
+)"),
     growing_child_floats("growing_bottom_sheet_floats_by_width_class", "BottomSheet"),
     growing_child_floats("growing_side_sheet_floats_by_width_class", "SideSheet"),
     // A "Modal" node inside a dialog stands in the dialog's layout, however its ancestor inside

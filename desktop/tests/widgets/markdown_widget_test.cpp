@@ -144,6 +144,23 @@ TEST(MarkdownWidget, NodePropertiesSetColoursAndSize) {
     EXPECT_EQ(shown.widget.palette().color(QPalette::Text), QColor("#102030"));
 }
 
+// The style of a widget with a style sheet polishes it when it enters a parent and again when
+// it is first shown, and each polish begins by putting back the palette the widget had at the
+// one before: colours applied in between must outlast the second.
+TEST(MarkdownWidget, ColoursAppliedBetweenItsParentAndItsFirstShowStay) {
+    QWidget parent;
+    auto* widget = new MarkdownWidget();
+    RenderProps props;
+    props.text_color = "#c0c0c0";
+    widget->apply_props(props);
+    widget->setParent(&parent);
+    props.text_color = "#ff8000";
+    widget->apply_props(props);
+    parent.show();
+    EXPECT_EQ(widget->palette().color(QPalette::Text), QColor("#ff8000"));
+    EXPECT_EQ(widget->palette().color(QPalette::Link), QColor("#ff8000"));
+}
+
 TEST(MarkdownWidget, UnparsableColoursAreLeftOut) {
     RenderProps props;
     props.text_color = "red; } body { background: url(/etc/passwd)";
