@@ -339,8 +339,24 @@ void DesktopView::update_container(DNode& d, const RenderProps& props, const std
             widget->updateGeometry();
         }
         layout->invalidate();
+        // A bar floating over this box stands outside its layout and follows the axis here.
+        recap_floating_bars(path, d.is_row);
     }
     touch_container(path);
+}
+
+void DesktopView::recap_floating_bars(const std::string& host_path, bool is_row) {
+    for (const std::string& path : floating_paths) {
+        DNode* bar = find_node(path);
+        if (bar == nullptr || !bar->floating_bar || bar->is_sheet || bar->host_path != host_path) {
+            continue;
+        }
+        if (MaxWidthContainer* container = as_max_width(bar->outer);
+            container != nullptr && container->capped != is_row) {
+            container->set_capped(is_row);
+            place_again(*bar);
+        }
+    }
 }
 
 void DesktopView::apply_intent(DNode& d, const std::string& intent, const std::string& path) {

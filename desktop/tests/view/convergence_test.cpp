@@ -332,6 +332,21 @@ StyledRow sized_late(const char* name, int width, int height, const char* styles
     return {name, {styles, {}, width, height, true}, {}};
 }
 
+// A bar under a maximum width floating over a host whose direction the width class the window
+// takes late turns: it stands capped in a row and uncapped in a column, as a bar that started
+// floating in that direction does.
+StyledRow bar_over_a_host_turning(const char* name, const char* from, const char* to) {
+    const std::string styles = std::string(R"(
+App << Zintra/Box:
+    Layout.Direction: ")") + from +
+                               R"(" @Medium: ")" + to + R"("
+    Button1 << Zintra/Button:
+        Size.Max Width: 100
+        Overlay: "PinnedBottom"
+)";
+    return sized_late(name, 800, 700, styles.c_str());
+}
+
 // A growing child that starts floating when the window turns narrow stretches nothing in its
 // host any more: the host's spacers centre what stays, as in a fresh window.
 StyledRow growing_child_floats(const char* name, const char* form) {
@@ -726,6 +741,8 @@ App << Zintra/Box:
     Markdown8 << Zintra/Markdown:
         Text Color: #ffc0c0c0 @Medium: #ffff8000
 )"),
+    bar_over_a_host_turning("floating_bar_uncaps_as_its_host_turns_a_column", "Row", "Column"),
+    bar_over_a_host_turning("floating_bar_caps_as_its_host_turns_a_row", "Column", "Row"),
     growing_child_floats("growing_bottom_sheet_floats_by_width_class", "BottomSheet"),
     growing_child_floats("growing_side_sheet_floats_by_width_class", "SideSheet"),
     // A "Modal" node inside a dialog stands in the dialog's layout, however its ancestor inside
