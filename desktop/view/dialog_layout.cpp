@@ -11,24 +11,29 @@ DialogLayout::DialogLayout(QWidget* dialog) : QVBoxLayout(dialog) {
     setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void DialogLayout::set_room(QSize room) {
+void DialogLayout::set_room(DialogRoom room) {
     room_ = room;
     invalidate();
 }
 
 QSize DialogLayout::sizeHint() const {
-    return QVBoxLayout::sizeHint().boundedTo(room_);
+    return QVBoxLayout::sizeHint().boundedTo(largest());
 }
 
 int DialogLayout::heightForWidth(int width) const {
     // A fixed-size layout whose content wraps takes its height from here, not from the hint.
-    return std::min(QVBoxLayout::heightForWidth(width), room_.height());
+    return std::min(QVBoxLayout::heightForWidth(width), largest().height());
 }
 
-QSize dialog_room(const QWidget* window) {
-    QSize room = window->size();
+QSize DialogLayout::largest() const {
+    // Cut at the window's edge, a row of buttons would lose the ones a user came for.
+    return room_.window.expandedTo(minimumSize()).boundedTo(room_.screen);
+}
+
+DialogRoom dialog_room(const QWidget* window) {
+    DialogRoom room{window->size()};
     if (const QScreen* screen = window->screen()) {
-        room = room.boundedTo(screen->availableGeometry().size());
+        room.screen = screen->availableGeometry().size();
     }
     return room;
 }

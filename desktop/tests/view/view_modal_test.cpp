@@ -131,18 +131,26 @@ constexpr const char* kLongDialogStyles = R"(App << Zintra/Box:
             Text: "Add Directory"
     Tall Dialog << Zintra/Dialog:
         Size.Width: 300
+        // Each list asks for a screenful at most, and can shrink to nothing.
+        First List << Zintra/Dialog List:
+            Tower << Zintra/Box:
+                Size.Height: 5000
+        Second List << Zintra/Dialog List:
+            Tower << Zintra/Box:
+                Size.Height: 5000
+        Third List << Zintra/Dialog List:
+            Tower << Zintra/Box:
+                Size.Height: 5000
+    Rigid Dialog << Zintra/Dialog:
+        Size.Width: 300
         Tower << Zintra/Box:
             Size.Height: 5000
-    First Dialog << Zintra/Dialog:
-        Size.Width: 300
-        Block << Zintra/Box:
-            Size.Height: 550
 )";
 
 class DialogRoomTest : public ViewFixture {
 protected:
     DialogRoomTest() {
-        app.hidden_nodes = {"App/Folders Dialog", "App/Tall Dialog", "App/First Dialog"};
+        app.hidden_nodes = {"App/Folders Dialog", "App/Tall Dialog", "App/Rigid Dialog"};
         load_styles(kLongDialogStyles);
     }
 
@@ -193,8 +201,10 @@ INSTANTIATE_TEST_SUITE_P(SavedFolders, LongListTest, ::testing::Values(30, 1000)
 
 struct RoomCase {
     const char* name;
+    const char* dialog;
     int window_width;
     int extra_height;  // the window's height beyond the screen's available height
+    bool scrolls;      // whether the dialog's content can shrink to the window's height
 };
 
 void PrintTo(const RoomCase& c, std::ostream* out) {
@@ -203,38 +213,44 @@ void PrintTo(const RoomCase& c, std::ostream* out) {
 
 class DialogRoomCaseTest : public DialogRoomTest, public ::testing::WithParamInterface<RoomCase> {};
 
-TEST_P(DialogRoomCaseTest, ADialogIsNeverLargerThanTheWindowOrTheScreen) {
+TEST_P(DialogRoomCaseTest, ADialogStaysWithinTheWindowUnlessItsContentCannotShrink) {
     const RoomCase& c = GetParam();
-    const int screen = QGuiApplication::primaryScreen()->availableGeometry().height();
-    const QSize window(c.window_width, screen + c.extra_height);
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const QSize window(c.window_width, screen.height() + c.extra_height);
     show_window(window);
     ASSERT_EQ(view.root->size(), window) << "the platform kept the window from that size";
-    QWidget* dialog = open("App/Tall Dialog");
+    ASSERT_LT(300, screen.width());
+    QWidget* dialog = open(c.dialog);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->height(), std::min(window.height(), screen));
-    EXPECT_LE(dialog->width(), c.window_width);
+    // Content that cannot shrink to the window takes the room it needs, up to the screen's
+    // edge, rather than being cut where nobody can reach it.
+    EXPECT_EQ(dialog->height(),
+              c.scrolls ? std::min(window.height(), screen.height()) : screen.height());
+    EXPECT_EQ(dialog->width(), 300) << "the dialog's own width stands whole";
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, DialogRoomCaseTest,
-                         ::testing::Values(RoomCase{"shorter_than_the_screen", 640, -300},
-                                           RoomCase{"narrower_than_the_dialog", 200, -300},
-                                           RoomCase{"taller_than_the_screen", 640, 300}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Windows, DialogRoomCaseTest,
+    ::testing::Values(RoomCase{"shorter_than_the_screen", "App/Tall Dialog", 640, -300, true},
+                      RoomCase{"narrower_than_the_dialog", "App/Tall Dialog", 200, -300, true},
+                      RoomCase{"taller_than_the_screen", "App/Tall Dialog", 640, 300, true},
+                      RoomCase{"shorter_than_content_that_cannot_scroll", "App/Rigid Dialog", 640,
+                               -300, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialogRoomTest, ADialogOfTheFirstPassTakesItsRoomFromTheShownWindow) {
     // Opened while the window is built, before it has its size.
-    app.hidden_nodes.erase("App/First Dialog");
+    app.hidden_nodes.erase("App/Tall Dialog");
     QWidget* window = view.build();
-    ASSERT_EQ(view.modals.count("App/First Dialog"), 1u);
-    QWidget* dialog = view.modals["App/First Dialog"].dialog;
-    ASSERT_LT(dialog->height(), 550) << "a window of no size yet holds the whole dialog";
+    ASSERT_EQ(view.modals.count("App/Tall Dialog"), 1u);
+    QWidget* dialog = view.modals["App/Tall Dialog"].dialog;
+    ASSERT_LT(dialog->height(), 700) << "a window of no size yet holds the whole dialog";
     window->resize(640, 700);
     window->show();
     settle();
-    EXPECT_EQ(dialog->height(), 550);
+    EXPECT_EQ(dialog->height(), 700);
     const QRect area = window->geometry();
-    EXPECT_EQ(dialog->pos(), QPoint(area.x() + (area.width() - dialog->width()) / 2,
-                                    area.y() + (area.height() - 550) / 2));
+    EXPECT_EQ(dialog->pos(), QPoint(area.x() + (area.width() - dialog->width()) / 2, area.y()));
 }
 
 }  // namespace
