@@ -196,6 +196,31 @@ TEST(UploadService, AFileThatShrinksWhileItIsSentEndsWithAReadError) {
     EXPECT_LT(server.body_bytes(), server.announced_length());
 }
 
+TEST(UploadService, AFileThatGrowsWhileItIsSentIsSentAsItWasWhenChosen) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/recording.mp4";
+    constexpr qint64 size = 32LL * 1024 * 1024;
+    write_sparse_file(path, size);
+    BodyCountingServer server;
+    // Another program writes on once the first megabyte has come.
+    server.on_arrival([&] {
+        if (server.body_bytes() > 1024 * 1024 && QFileInfo(path).size() == size) {
+            QFile::resize(path, 2 * size);
+        }
+    });
+    UploadProbe probe;
+    choose_file(path);
+    probe.upload("POST", "", server.url("/up").toStdString(), "file");
+    ASSERT_TRUE(wait_until([&] { return probe.events.size() == 2; }, 60000));
+    ASSERT_EQ(QFileInfo(path).size(), 2 * size) << "the file grew during the transfer";
+    EXPECT_EQ(probe.result->status, 200);
+    EXPECT_EQ(probe.result->error, "");
+    EXPECT_EQ(server.body_bytes(), server.announced_length());
+    EXPECT_LT(server.announced_length(), size + 1024) << "the length it had when chosen";
+    EXPECT_EQ(server.zero_bytes(), size - 8);
+    EXPECT_TRUE(server.body_end().contains(QByteArray("\0\0TAIL\r\n--", 10)));
+}
+
 TEST(UploadService, AFailedTransferIsReportedLikeHttpThenNotifies) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/notes.txt";

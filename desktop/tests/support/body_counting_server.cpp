@@ -3,21 +3,9 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 
+#include "desktop/tests/support/test_http_server.hpp"
+
 namespace Zintra::testing {
-
-namespace {
-
-qint64 content_length(const QByteArray& head) {
-    for (const QByteArray& line : head.split('\n')) {
-        const QByteArray trimmed = line.trimmed();
-        if (trimmed.toLower().startsWith("content-length:")) {
-            return trimmed.mid(15).trimmed().toLongLong();
-        }
-    }
-    return 0;
-}
-
-}  // namespace
 
 BodyCountingServer::BodyCountingServer() {
     server_.listen(QHostAddress::LocalHost, 0);

@@ -8,23 +8,21 @@
 
 namespace Zintra::testing {
 
-// A loopback HTTP server (127.0.0.1, port 0) for requests too large to hold:
-// it keeps the head of the last request and only counts its body, keeping
-// the body's first and last bytes, then answers 200 "stored" once as many
-// bytes as the Content-Length names have come.
+// A loopback HTTP server (127.0.0.1, port 0) for one request too large to
+// hold: it reads the head, then only counts the body, keeping the body's first
+// and last bytes, and answers 200 "stored" once as many bytes as the
+// Content-Length names have come.
 class BodyCountingServer {
 public:
     BodyCountingServer();
 
     QByteArray url(const QByteArray& path) const;
 
-    QByteArray head() const { return head_; }
     qint64 announced_length() const { return announced_length_; }
     qint64 body_bytes() const { return body_bytes_; }
     qint64 zero_bytes() const { return zero_bytes_; }
     QByteArray body_start() const { return body_start_; }
     QByteArray body_end() const { return body_end_; }
-    bool answered() const { return answered_; }
 
     // Called after each arrival of body bytes has been counted.
     void on_arrival(std::function<void()> watcher) { watcher_ = std::move(watcher); }

@@ -16,14 +16,7 @@ bool is_complete(const QByteArray& buffer) {
     if (head_end < 0) {
         return false;
     }
-    qsizetype length = 0;
-    for (const QByteArray& line : buffer.left(head_end).split('\n')) {
-        const QByteArray trimmed = line.trimmed();
-        if (trimmed.toLower().startsWith("content-length:")) {
-            length = trimmed.mid(15).trimmed().toLongLong();
-        }
-    }
-    return buffer.size() >= head_end + 4 + length;
+    return buffer.size() >= head_end + 4 + content_length(buffer.left(head_end));
 }
 
 // Sends no more while this much is still waiting to go: a client that reads
@@ -44,6 +37,16 @@ void send_repeatedly(QTcpSocket* socket, const QByteArray& piece, int interval_m
 }
 
 }  // namespace
+
+qint64 content_length(const QByteArray& head) {
+    for (const QByteArray& line : head.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.toLower().startsWith("content-length:")) {
+            return trimmed.mid(15).trimmed().toLongLong();
+        }
+    }
+    return 0;
+}
 
 TestHttpServer::TestHttpServer(Responder responder) : responder_(std::move(responder)) {
     server_.listen(QHostAddress::LocalHost, 0);

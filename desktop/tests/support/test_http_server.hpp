@@ -7,6 +7,10 @@
 
 namespace Zintra::testing {
 
+// The body length that a request head names in its Content-Length, 0 when it
+// names none.
+qint64 content_length(const QByteArray& head);
+
 // A one-request-per-connection HTTP server on 127.0.0.1 (port 0) that records
 // each raw request and answers with the bytes the test gives, then closes; or,
 // after keep_sending, goes on sending a body that trickles or never ends.
