@@ -38,6 +38,7 @@ QStringList theme_files_below(const QString& dir) {
             files << path;
         }
     }
+    files.sort();
     return files;
 }
 

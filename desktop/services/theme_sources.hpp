@@ -24,7 +24,8 @@ struct Source {
 std::string theme_source_key(const QString& path);
 
 // Every "*.json" below the directory (any depth, any letter case) that is a
-// regular file after following links, in the order the walk meets them.
+// regular file after following links, in path order: the folder's budget then
+// keeps the same files whatever order the file system lists them in.
 QStringList theme_files_below(const QString& dir);
 
 // Told of each theme a directory's file filed: its key, and the record that the

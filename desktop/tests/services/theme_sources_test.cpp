@@ -148,10 +148,9 @@ TEST_F(ThemeSourcesTest, OnlyRegularFilesAreListedAndSpecialOnesAreNamed) {
     ASSERT_TRUE(QFile::link("/dev/zero", dir("d") + "/zero.json"));
 
     ::testing::internal::CaptureStderr();
-    QStringList files = theme_files_below(dir("d"));
+    const QStringList files = theme_files_below(dir("d"));
     const std::string console = ::testing::internal::GetCapturedStderr();
 
-    files.sort();
     EXPECT_EQ(files, (QStringList{dir("d") + "/plain.json", dir("d") + "/sub/link.json"}));
     const std::string skipped = "read_theme_file: Skipped, not a regular file: ";
     for (const char* name : {"/sub/pipe-link.json", "/zero.json"}) {
@@ -192,6 +191,22 @@ TEST_F(ThemeSourcesTest, AFolderOfMoreFilesThanItsBudgetReadsTheBudgetAndNamesTh
               "16777216 bytes: " +
                   dir("many").toStdString() + "\n");
     EXPECT_EQ(keys.size(), max_theme_folder_files);
+}
+
+TEST_F(ThemeSourcesTest, TheBudgetKeepsTheFilesFirstInPathOrder) {
+    write_file(dir("one") + "/theme.json", theme_json("Many", "#4"));
+    write_file(dir("many") + "/0000.json", theme_json("First", "#1"));
+    for (std::size_t i = 1; i < max_theme_folder_files; ++i) {
+        ASSERT_TRUE(QFile::link(dir("one") + "/theme.json",
+                                dir("many") + QString("/%1.json").arg(i, 4, 10, QChar('0'))));
+    }
+    write_file(dir("many") + "/9999.json", theme_json("Last", "#9"));
+
+    ::testing::internal::CaptureStderr();
+    load_theme_dir(app, dir("many"));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(app.themes.count("First (p)"), 1u);
+    EXPECT_EQ(app.themes.count("Last (p)"), 0u) << "the file last in path order is past the budget";
 }
 
 class ThemeRemovalTest : public ThemeSourcesTest {
