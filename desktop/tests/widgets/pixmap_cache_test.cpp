@@ -54,6 +54,26 @@ TEST(PixmapCache, ShownImagesStayWhateverTheyCostUntilTheirLastHoldGoes) {
     EXPECT_LE(cache.total_bytes(), kTwoImages);
 }
 
+TEST(PixmapCache, ImagesShownPastTheBudgetGoOnceNobodyShowsThem) {
+    PixmapCache cache(kTwoImages);
+    std::optional<PixmapCache::Found> big = cache.insert("a", square(20));
+    const PixmapCache::Found small = cache.insert("b", square(10));
+    cache.insert("c", square(10));
+    EXPECT_EQ(cache.total_bytes(), 2406) << "shown, and the most recently used, stay";
+    big.reset();
+    EXPECT_FALSE(cache.contains("a")) << "evicted without waiting for another image";
+    EXPECT_TRUE(cache.contains("b"));
+    EXPECT_TRUE(cache.contains("c"));
+    EXPECT_EQ(cache.total_bytes(), 804);
+
+    PixmapCache::Hold outliving;
+    {
+        PixmapCache gone(kTwoImages);
+        outliving = gone.insert("a", square(20)).hold;
+    }
+    outliving.reset();  // a hold that outlives its cache touches nothing
+}
+
 TEST(PixmapCache, AnAddressCachedTwiceKeepsTheFirstImage) {
     PixmapCache cache(kTwoImages);
     const PixmapCache::Found first = cache.insert("a", square(10));
