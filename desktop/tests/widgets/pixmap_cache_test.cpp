@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <atomic>
+#include <cstdlib>
 #include <optional>
 
 #include "desktop/tests/support/qt_test_support.hpp"
@@ -111,6 +113,30 @@ TEST(BackgroundDecode, DecodesOffTheGuiThreadAndAnswersOnIt) {
                              EXPECT_TRUE(image.isNull());
                          });
     EXPECT_TRUE(testing::wait_until([&] { return failed_answered; }));
+}
+
+// In a process of its own, which goes with its application object.
+TEST(BackgroundDecodeDeathTest, DecodesStillQueuedWhenTheApplicationGoesAreDropped) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const int queued = 4 * QThread::idealThreadCount();
+            static std::atomic<int> started{0};
+            for (int k = 0; k < queued; ++k) {
+                decode_in_background(
+                    [] {
+                        ++started;
+                        QThread::msleep(200);
+                        return QImage();
+                    },
+                    [](const QImage&) { std::_Exit(2); });
+            }
+            // The test environment's application object; the process ends before it would be
+            // destroyed again.
+            delete QCoreApplication::instance();
+            std::_Exit(started < queued ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
