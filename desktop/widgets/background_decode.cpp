@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFutureWatcher>
+#include <QPointer>
 #include <QPromise>
 #include <QThreadPool>
 #include <exception>
@@ -9,6 +10,27 @@
 #include <utility>
 
 namespace Zintra {
+
+namespace {
+
+// Drops the decodes still queued when it goes with the application object:
+// nobody would see them, and a page of large images would otherwise hold up the
+// exit for as long as all of them take. Those running are waited for.
+class DecodePool : public QThreadPool {
+public:
+    using QThreadPool::QThreadPool;
+    ~DecodePool() override { clear(); }
+};
+
+QThreadPool& decode_pool() {
+    static QPointer<QThreadPool> pool;
+    if (pool.isNull()) {
+        pool = new DecodePool(QCoreApplication::instance());
+    }
+    return *pool;
+}
+
+}  // namespace
 
 void decode_in_background(std::function<QImage()> decode, std::function<void(QImage)> done) {
     auto promise = std::make_shared<QPromise<QImage>>();
@@ -23,7 +45,7 @@ void decode_in_background(std::function<QImage()> decode, std::function<void(QIm
                      });
     watcher->setFuture(promise->future());
     promise->start();
-    QThreadPool::globalInstance()->start([promise, decode = std::move(decode)] {
+    decode_pool().start([promise, decode = std::move(decode)] {
         QImage image;
         try {
             image = decode();

@@ -5,11 +5,11 @@
 
 namespace Zintra {
 
-// Runs `decode` on a thread of Qt's global thread pool, so that reading a large
-// image never holds up the GUI thread, and hands its image to `done` on the
-// GUI thread afterwards (never before this call returns). An exception from
-// `decode` gives a null image. Once the application object is gone, `done`
-// never runs.
+// Runs `decode` on a thread pool owned by the application object, so that
+// reading a large image never holds up the GUI thread, and hands its image to
+// `done` on the GUI thread afterwards (never before this call returns). An
+// exception from `decode` gives a null image. Once the application object is
+// gone, `done` never runs, and a decode that had not started then never runs.
 void decode_in_background(std::function<QImage()> decode, std::function<void(QImage)> done);
 
 }  // namespace Zintra

@@ -1,5 +1,7 @@
 #include "desktop/widgets/pixmap_cache.hpp"
 
+#include <iterator>
+
 namespace Zintra {
 
 namespace {
@@ -16,7 +18,14 @@ PixmapCache::PixmapCache(qint64 budget_bytes) : budget_bytes_(budget_bytes) {}
 PixmapCache::Hold PixmapCache::hold_of(Entry& entry) {
     Hold hold = entry.shown.lock();
     if (!hold) {
-        hold = std::make_shared<const int>(0);
+        // The last widget to let an image go may leave the unshown ones past
+        // the budget, with no other image coming to evict them.
+        hold = Hold(new const int(0), [self = std::weak_ptr(self_)](const int* token) {
+            delete token;
+            if (const std::shared_ptr<PixmapCache*> cache = self.lock()) {
+                (*cache)->evict_unshown();
+            }
+        });
         entry.shown = hold;
     }
     return hold;
@@ -49,7 +58,11 @@ bool PixmapCache::contains(const QString& address) const {
 }
 
 void PixmapCache::evict_unshown() {
-    for (auto it = entries_.end(); total_bytes_ > budget_bytes_ && it != entries_.begin();) {
+    if (entries_.empty()) {
+        return;
+    }
+    for (auto it = entries_.end();
+         total_bytes_ > budget_bytes_ && std::prev(it) != entries_.begin();) {
         --it;
         if (!it->shown.expired()) {
             continue;

@@ -28,8 +28,9 @@ std::optional<QSize> raster_image_size(const QByteArray& bytes);
 
 // Decodes the bytes as a raster image, or gives a null image. An image wider
 // than max_width (when it is above 0) is decoded at that width, and one of more
-// than max_decoded_pixels at that many; the reader scales while it reads, so
-// the full size is never held in memory.
+// than max_decoded_pixels at that many. PNG and JPEG scale while they read, so
+// their full size is never held in memory; other formats (BMP, GIF) are read
+// whole, within Qt's allocation limit, and scaled afterwards.
 QImage decode_raster_image(const QByteArray& bytes, int max_width = 0);
 
 }  // namespace Zintra

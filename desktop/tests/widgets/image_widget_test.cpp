@@ -270,6 +270,21 @@ TEST_F(DownloadedImageTest, AWidgetDestroyedDuringItsDownloadStillFillsTheCache)
     EXPECT_TRUE(wait_until([&] { return reply.isNull(); })) << "the reply was not released";
 }
 
+TEST_F(DownloadedImageTest, AWidgetDestroyedWhileItsImageDecodesStillFillsTheCache) {
+    const QString url = address("/decoding.png");
+    auto image = make_image(image_props(url.toStdString()));
+    ASSERT_TRUE(wait_until([&] { return server_.request_count() == 1; }));
+    QNetworkReply* reply = testing::running_reply();
+    ASSERT_NE(reply, nullptr);
+    // Connected after the widget's own handler, which hands the body to the decode: the widget
+    // goes before the decode can answer.
+    QObject::connect(reply, &QNetworkReply::finished, reply, [&] { image.reset(); });
+    server_.answer_all(
+        testing::TestHttpServer::answer(200, "OK", testing::large_png_bytes(Qt::red, 2000, 2000)));
+    ASSERT_TRUE(wait_until([&] { return pixmap_cache().contains(url); }, 20000));
+    EXPECT_EQ(image, nullptr);
+}
+
 struct FailedDownload {
     const char* name;
     QByteArray answer;

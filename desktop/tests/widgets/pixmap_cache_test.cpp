@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <atomic>
+#include <cstdlib>
 #include <optional>
 
 #include "desktop/tests/support/qt_test_support.hpp"
@@ -54,6 +56,26 @@ TEST(PixmapCache, ShownImagesStayWhateverTheyCostUntilTheirLastHoldGoes) {
     EXPECT_LE(cache.total_bytes(), kTwoImages);
 }
 
+TEST(PixmapCache, ImagesShownPastTheBudgetGoOnceNobodyShowsThem) {
+    PixmapCache cache(kTwoImages);
+    std::optional<PixmapCache::Found> big = cache.insert("a", square(20));
+    const PixmapCache::Found small = cache.insert("b", square(10));
+    cache.insert("c", square(10));
+    EXPECT_EQ(cache.total_bytes(), 2406) << "shown, and the most recently used, stay";
+    big.reset();
+    EXPECT_FALSE(cache.contains("a")) << "evicted without waiting for another image";
+    EXPECT_TRUE(cache.contains("b"));
+    EXPECT_TRUE(cache.contains("c"));
+    EXPECT_EQ(cache.total_bytes(), 804);
+
+    PixmapCache::Hold outliving;
+    {
+        PixmapCache gone(kTwoImages);
+        outliving = gone.insert("a", square(20)).hold;
+    }
+    outliving.reset();  // a hold that outlives its cache touches nothing
+}
+
 TEST(PixmapCache, AnAddressCachedTwiceKeepsTheFirstImage) {
     PixmapCache cache(kTwoImages);
     const PixmapCache::Found first = cache.insert("a", square(10));
@@ -91,6 +113,30 @@ TEST(BackgroundDecode, DecodesOffTheGuiThreadAndAnswersOnIt) {
                              EXPECT_TRUE(image.isNull());
                          });
     EXPECT_TRUE(testing::wait_until([&] { return failed_answered; }));
+}
+
+// In a process of its own, which goes with its application object.
+TEST(BackgroundDecodeDeathTest, DecodesStillQueuedWhenTheApplicationGoesAreDropped) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const int queued = 4 * QThread::idealThreadCount();
+            static std::atomic<int> started{0};
+            for (int k = 0; k < queued; ++k) {
+                decode_in_background(
+                    [] {
+                        ++started;
+                        QThread::msleep(200);
+                        return QImage();
+                    },
+                    [](const QImage&) { std::_Exit(2); });
+            }
+            // The test environment's application object; the process ends before it would be
+            // destroyed again.
+            delete QCoreApplication::instance();
+            std::_Exit(started < queued ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
