@@ -743,6 +743,22 @@ App << Zintra/Box:
 )"),
     bar_over_a_host_turning("floating_bar_uncaps_as_its_host_turns_a_column", "Row", "Column"),
     bar_over_a_host_turning("floating_bar_caps_as_its_host_turns_a_row", "Column", "Row"),
+    // A side sheet, which floats without a maximum-width container, that turns a bar over a
+    // row stands capped as a bar that started floating there.
+    {"side_sheet_turns_a_capped_bar_in_a_row",
+     {R"(
+App << Zintra/Box:
+    Layout.Direction: "Row"
+    Size.Height: 300
+    Over << Zintra/Box:
+        Fill: #ff303030
+        Size.Max Width: 100
+        Overlay: "SideSheet" @B: "PinnedBottom"
+        Note << Zintra/Text:
+            Text: "over"
+)",
+      {}},
+     {toggle("App/Over", "B")}},
     growing_child_floats("growing_bottom_sheet_floats_by_width_class", "BottomSheet"),
     growing_child_floats("growing_side_sheet_floats_by_width_class", "SideSheet"),
     // A "Modal" node inside a dialog stands in the dialog's layout, however its ancestor inside
