@@ -194,13 +194,7 @@ void DesktopView::float_bar(DNode& d, double progress) {
         return;
     }
     d.host_path = d.parent;
-    if (d.is_sheet) {
-        // A sheet spans the host's width.
-        if (auto* container = dynamic_cast<MaxWidthContainer*>(d.outer);
-            container != nullptr && container->capped) {
-            container->set_capped(false);
-        }
-    }
+    cap_floating_bar(d, *host);
     follow_host_size(*host, d.host_path);
     take_out_of_layout(d.outer);
     if (const auto it = outer_paths.find(d.outer); it != outer_paths.end()) {
@@ -221,6 +215,17 @@ void DesktopView::float_bar(DNode& d, double progress) {
     follow_bar_size(d.outer);
     place_bar(d, progress);
     d.outer->setVisible(d.bar_progress < 1);
+}
+
+bool DesktopView::cap_floating_bar(DNode& bar, const DNode& host) {
+    // A sheet spans the host's width.
+    const bool capped = host.is_row && !bar.is_sheet;
+    auto* container = dynamic_cast<MaxWidthContainer*>(bar.outer);
+    if (container == nullptr || container->capped == capped) {
+        return false;
+    }
+    container->set_capped(capped);
+    return true;
 }
 
 void DesktopView::follow_bar_size(QWidget* outer) {

@@ -340,20 +340,16 @@ void DesktopView::update_container(DNode& d, const RenderProps& props, const std
         }
         layout->invalidate();
         // A bar floating over this box stands outside its layout and follows the axis here.
-        recap_floating_bars(path, d.is_row);
+        recap_floating_bars(d, path);
     }
     touch_container(path);
 }
 
-void DesktopView::recap_floating_bars(const std::string& host_path, bool is_row) {
+void DesktopView::recap_floating_bars(const DNode& host, const std::string& host_path) {
     for (const std::string& path : floating_paths) {
         DNode* bar = find_node(path);
-        if (bar == nullptr || !bar->floating_bar || bar->is_sheet || bar->host_path != host_path) {
-            continue;
-        }
-        if (MaxWidthContainer* container = as_max_width(bar->outer);
-            container != nullptr && container->capped != is_row) {
-            container->set_capped(is_row);
+        if (bar != nullptr && bar->floating_bar && bar->host_path == host_path &&
+            cap_floating_bar(*bar, host)) {
             place_again(*bar);
         }
     }
@@ -580,10 +576,9 @@ void DesktopView::rewrap_bar(DNode& d, const RenderNode& node, const std::string
     }
     // The bar's fading belongs to its outermost widget, which changes here.
     d.outer->setGraphicsEffect(nullptr);
-    // As a fresh bar floats: capped in a row unless it is a sheet, which spans its host.
-    const DNode* p = find_node(d.parent);
-    QWidget* outer = wrap_again(d, node.props, p != nullptr && p->is_row && !d.is_sheet);
+    QWidget* outer = wrap_again(d, node.props, false);
     set_outer(d, path, outer);
+    cap_floating_bar(d, *host);
     outer->setParent(host->box);
     d.bar_effect = new QGraphicsOpacityEffect(outer);
     outer->setGraphicsEffect(d.bar_effect);

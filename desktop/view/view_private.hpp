@@ -200,9 +200,11 @@ public:
     void place_again(DNode& d);
     // Has the nodes floating over the host placed again whenever the host's box is resized.
     void follow_host_size(DNode& host, const std::string& host_path);
-    // Caps or uncaps the maximum-width containers of the bars floating over the host, as
-    // bars that started floating there now would stand: capped in a row, except sheets.
-    void recap_floating_bars(const std::string& host_path, bool is_row);
+    // Caps or uncaps the bar's maximum-width container as a bar that started floating over
+    // the host now would stand: capped in a row, except a sheet. True when the cap changed.
+    bool cap_floating_bar(DNode& bar, const DNode& host);
+    // Caps or uncaps the bars floating over the host, after its axis changed.
+    void recap_floating_bars(const DNode& host, const std::string& host_path);
     // Returns a floating bar to its parent's layout as the first child.
     void unfloat(DNode& d, const RenderNode& node);
     // Ends a side-sheet float in its host without returning the sheet to a layout.

@@ -274,6 +274,16 @@ App << Zintra/Box:
                 Text: "after"
 )";
 
+// A dialog holding a "Modal" node inside a plain box.
+constexpr const char* kModalUnderABoxInModal = R"(
+App << Zintra/Box:
+    Box1 << Zintra/Box:
+        Overlay: "Modal"
+        Box2 << Zintra/Box:
+            Box4 << Zintra/Box:
+                Overlay: "Modal"
+)";
+
 // A list inside a dialog whose items are "Modal" nodes.
 constexpr const char* kModalItemsInModal = R"(
 App << Zintra/Box:
@@ -359,6 +369,12 @@ App << Zintra/Box:
     Link3 << Zintra/Link
 )";
     return {name, {styles, {}}, {toggle("App", "A")}, 600, 840};
+}
+
+// A part of a dialog hidden and shown again: a "Modal" node in or under it stands in the
+// dialog's layout, however its ancestor inside the dialog arrived.
+StyledRow hidden_and_shown(const char* name, const char* styles, const char* path) {
+    return {name, {styles, {}}, {hide(path, true), hide(path, false)}};
 }
 
 const StyledRow kStyledRows[] = {
@@ -743,32 +759,30 @@ App << Zintra/Box:
 )"),
     bar_over_a_host_turning("floating_bar_uncaps_as_its_host_turns_a_column", "Row", "Column"),
     bar_over_a_host_turning("floating_bar_caps_as_its_host_turns_a_row", "Column", "Row"),
-    growing_child_floats("growing_bottom_sheet_floats_by_width_class", "BottomSheet"),
-    growing_child_floats("growing_side_sheet_floats_by_width_class", "SideSheet"),
-    // A "Modal" node inside a dialog stands in the dialog's layout, however its ancestor inside
-    // the dialog arrived.
-    {"modal_inside_a_modal_comes_back_in_place",
+    // A side sheet, which floats without a maximum-width container, that turns a bar over a
+    // row stands capped as a bar that started floating there.
+    {"side_sheet_turns_a_capped_bar_in_a_row",
      {R"(
 App << Zintra/Box:
-    Box1 << Zintra/Box:
-        Overlay: "Modal"
-        Box2 << Zintra/Box:
-            Box4 << Zintra/Box:
-                Overlay: "Modal"
+    Layout.Direction: "Row"
+    Size.Height: 300
+    Over << Zintra/Box:
+        Fill: #ff303030
+        Size.Max Width: 100
+        Overlay: "SideSheet" @B: "PinnedBottom"
+        Note << Zintra/Text:
+            Text: "over"
 )",
-      {},
-      800,
-      700},
-     {
-         hide("App/Box1/Box2", true),
-         hide("App/Box1/Box2", false),
-     }},
-    {"modal_inside_a_modal_shown_again_in_place",
-     {kModalInModal, {}},
-     {hide("App/Dialog/Pane/Inner", true), hide("App/Dialog/Pane/Inner", false)}},
-    {"modal_inside_a_modal_comes_back_with_its_parent",
-     {kModalInModal, {}},
-     {hide("App/Dialog/Pane", true), hide("App/Dialog/Pane", false)}},
+      {}},
+     {toggle("App/Over", "B")}},
+    growing_child_floats("growing_bottom_sheet_floats_by_width_class", "BottomSheet"),
+    growing_child_floats("growing_side_sheet_floats_by_width_class", "SideSheet"),
+    hidden_and_shown("modal_inside_a_modal_comes_back_in_place", kModalUnderABoxInModal,
+                     "App/Box1/Box2"),
+    hidden_and_shown("modal_inside_a_modal_shown_again_in_place", kModalInModal,
+                     "App/Dialog/Pane/Inner"),
+    hidden_and_shown("modal_inside_a_modal_comes_back_with_its_parent", kModalInModal,
+                     "App/Dialog/Pane"),
     {"modal_list_items_inside_a_modal_stay_in_place",
      {kModalItemsInModal, set_list("L", {{"a", {{"title", "a"}}}, {"b", {{"title", "b"}}}})},
      {set_list("L",
