@@ -112,6 +112,25 @@ TEST_F(SvgFrameClockTest, AWidgetJoiningLaterShowsTheSharedMomentAndATintChangeK
     EXPECT_EQ(later->playback.frames->start_ms(), start);
 }
 
+TEST_F(SvgFrameClockTest, AWidgetDestroyedWhileItsFramesMoveLeavesTheOthersMoving) {
+    auto kept = make_icon("spinner", "#ff10e020");
+    auto gone = make_icon("spinner", "#ff10e020");
+    const std::weak_ptr<SvgFrames> frames = kept->playback.frames;
+    ASSERT_EQ(gone->playback.frames, frames.lock());
+    gone.reset();
+
+    now_ms += 250;
+    clock().tick();
+    ASSERT_FALSE(frames.expired());
+    EXPECT_EQ(frames.lock()->frames_built(), 2);
+    const QImage quarter = paint_widget(*kept);
+    EXPECT_EQ(quarter.pixelColor(3, 17).alpha(), 0);
+    EXPECT_EQ(quarter.pixelColor(16, 3).alpha(), 255);
+
+    kept.reset();
+    EXPECT_TRUE(frames.expired());
+}
+
 TEST_F(SvgFrameClockTest, ASlowTickPostponesTheNextOne) {
     // A viewer whose repaint the clock counts as part of the tick's cost.
     qint64 frame_cost_ms = 0;
