@@ -41,7 +41,8 @@ public:
     QTimer* pending_tick() const { return timer_.data(); }
 
     // The wait after a tick that took `cost_ms`: the rest of the frame period, and never less
-    // than the tick itself took, so animations keep at most half of the GUI thread.
+    // than the tick itself took, so building frames keeps at most half of the GUI thread. The
+    // repaints a tick asks for run after it, in that wait, and are not counted.
     static int next_delay_ms(qint64 cost_ms);
 
     // Milliseconds on a monotonic clock; tests replace it to drive the animations' time.

@@ -29,14 +29,24 @@ SvgFrames::SvgFrames(const QString& svg, const std::string& utf8, std::string ti
 SvgFrames::~SvgFrames() = default;
 
 void SvgFrames::render_at(double elapsed_ms) {
-    const bool animated = animator_.animated();
-    renderer.load(tinted_svg_frame(svg_, animated ? &animator_ : nullptr, moves_ ? elapsed_ms : 0.0,
-                                   tint_rgb_));
+    QByteArray frame = tinted_frame(moves_ ? elapsed_ms : 0.0);
+    // A frame can be many times longer than its document (each element that one CSS rule
+    // matches gains a transform), so a frame past the bound stops the animation too.
+    if (moves_ && static_cast<std::size_t>(frame.size()) > max_animated_svg_bytes) {
+        moves_ = false;
+        frame = tinted_frame(0.0);
+    }
+    renderer.load(frame);
     ++frames_built_;
     rasters_.clear();
     for (SvgPlayback* viewer : viewers_) {
         viewer->frame_changed();
     }
+}
+
+QByteArray SvgFrames::tinted_frame(double elapsed_ms) const {
+    return tinted_svg_frame(svg_, animator_.animated() ? &animator_ : nullptr, elapsed_ms,
+                            tint_rgb_);
 }
 
 QImage SvgFrames::raster(const QSize& size, const QRectF& target, qreal device_pixel_ratio) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QRectF>
 #include <QSize>
@@ -21,8 +22,8 @@ class SvgPlayback;
 inline constexpr int svg_frame_interval_ms = 16;
 
 // Every frame of an animated document is built, recoloured and parsed whole, so its cost grows
-// with the document's size. A document longer than this (in UTF-8 bytes) is shown still, at its
-// first frame; real animated icons carry a few kilobytes.
+// with the document's size and the frame's. A document or a frame longer than this (in UTF-8
+// bytes) is shown still, at its first frame; real animated icons carry a few kilobytes.
 inline constexpr std::size_t max_animated_svg_bytes = std::size_t{256} * 1024;
 
 // The frames of one SVG document in one tint, shared by every widget that shows them at the
@@ -68,6 +69,7 @@ private:
     };
 
     SvgFrames(const QString& svg, const std::string& utf8, std::string tint_rgb, qint64 start_ms);
+    QByteArray tinted_frame(double elapsed_ms) const;
 
     QString svg_;
     std::string tint_rgb_;

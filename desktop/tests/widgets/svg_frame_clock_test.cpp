@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTimer>
 #include <memory>
 #include <vector>
@@ -22,6 +24,17 @@ QString fixture_svg(const char* name) {
     QFile file(QString::fromStdString(fixture_dir("icons_second")) + "/" + name + ".svg");
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return QString::fromUtf8(file.readAll());
+}
+
+// The frame shown after building the one at that animation time, as drawn into the spinner's box.
+QImage painted_at(SvgPlayback& playback, double elapsed_ms) {
+    playback.render_at(elapsed_ms);
+    QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    playback.paint(painter, QRectF(0, 0, 20, 20));
+    painter.end();
+    return image;
 }
 
 // The frame clock's time comes from the test, so ticks cost what the test says they cost.
@@ -99,6 +112,25 @@ TEST_F(SvgFrameClockTest, AWidgetJoiningLaterShowsTheSharedMomentAndATintChangeK
     EXPECT_EQ(later->playback.frames->start_ms(), start);
 }
 
+TEST_F(SvgFrameClockTest, AWidgetDestroyedWhileItsFramesMoveLeavesTheOthersMoving) {
+    auto kept = make_icon("spinner", "#ff10e020");
+    auto gone = make_icon("spinner", "#ff10e020");
+    const std::weak_ptr<SvgFrames> frames = kept->playback.frames;
+    ASSERT_EQ(gone->playback.frames, frames.lock());
+    gone.reset();
+
+    now_ms += 250;
+    clock().tick();
+    ASSERT_FALSE(frames.expired());
+    EXPECT_EQ(frames.lock()->frames_built(), 2);
+    const QImage quarter = paint_widget(*kept);
+    EXPECT_EQ(quarter.pixelColor(3, 17).alpha(), 0);
+    EXPECT_EQ(quarter.pixelColor(16, 3).alpha(), 255);
+
+    kept.reset();
+    EXPECT_TRUE(frames.expired());
+}
+
 TEST_F(SvgFrameClockTest, ASlowTickPostponesTheNextOne) {
     // A viewer whose repaint the clock counts as part of the tick's cost.
     qint64 frame_cost_ms = 0;
@@ -120,23 +152,41 @@ TEST_F(SvgFrameClockTest, ASlowTickPostponesTheNextOne) {
     }
 }
 
-TEST_F(SvgFrameClockTest, AnAnimatedDocumentPastTheSizeBoundIsShownStillAtItsFirstFrame) {
+TEST_F(SvgFrameClockTest, AnAnimatedDocumentOrFramePastTheSizeBoundIsShownStillAtItsFirstFrame) {
     const QString spinner = fixture_svg("spinner");
     const int close = static_cast<int>(spinner.lastIndexOf("</svg>"));
-    for (const bool oversize : {false, true}) {
-        SCOPED_TRACE(oversize);
-        // Blank character data pads the document to the bound, or one byte past it.
+    const auto bound = static_cast<qsizetype>(max_animated_svg_bytes);
+    const qsizetype blanks_to_bound = bound - spinner.toUtf8().size();
+    // Every empty group gains a transform in each frame, so the frames outgrow the document
+    // nearly ninefold.
+    const QString turning_groups =
+        "<style>@keyframes k{from{transform:rotate(0deg)}to{transform:rotate(360deg)}}"
+        " g{animation:k 1s infinite}</style>" +
+        QString("<g/>").repeated(bound / 32);
+    struct Case {
+        const char* what;
+        QString padding;
+        bool document_within_bound;
+        bool moves;
+    };
+    // Blank character data pads the document to the bound, or one byte past it.
+    for (const Case& c :
+         {Case{"at the bound", QString(blanks_to_bound, QLatin1Char(' ')), true, true},
+          Case{"one byte past it", QString(blanks_to_bound + 1, QLatin1Char(' ')), false, false},
+          Case{"frames past it", turning_groups, true, false}}) {
+        SCOPED_TRACE(c.what);
         QString svg = spinner;
-        svg.insert(close, QString(static_cast<qsizetype>(max_animated_svg_bytes) -
-                                      spinner.toUtf8().size() + (oversize ? 1 : 0),
-                                  QLatin1Char(' ')));
+        svg.insert(close, c.padding);
+        ASSERT_EQ(svg.toUtf8().size() <= bound, c.document_within_bound);
         SvgPlayback playback([] {});
         playback.show(svg, "");
         ASSERT_TRUE(playback.valid());
-        EXPECT_EQ(playback.frames->moves(), !oversize);
+        EXPECT_EQ(playback.frames->moves(), c.moves);
         now_ms += 250;
         clock().tick();
-        EXPECT_EQ(playback.frames->frames_built(), oversize ? 1 : 2);
+        EXPECT_EQ(playback.frames->frames_built(), c.moves ? 2 : 1);
+        // Later in its animation, a still document still shows the bar where it started.
+        EXPECT_EQ(painted_at(playback, 250) == painted_at(playback, 0), !c.moves);
     }
 }
 
