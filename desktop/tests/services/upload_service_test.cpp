@@ -172,22 +172,32 @@ TEST(UploadService, StreamsALargeFileFromDiskInsteadOfHoldingIt) {
     EXPECT_TRUE(server.body_end().contains(QByteArray("\0\0TAIL\r\n--", 10)));
 }
 
-TEST(UploadService, AFileThatShrinksWhileItIsSentEndsWithAReadError) {
+// A 32 MiB file that another program resizes once the first megabyte has come.
+class FileResizedWhileSent : public ::testing::Test {
+protected:
+    static constexpr qint64 size = 32LL * 1024 * 1024;
+
+    void send_resizing_to(qint64 new_size) {
+        write_sparse_file(path, size);
+        server.on_arrival([this, new_size] {
+            if (server.body_bytes() > 1024 * 1024 && QFileInfo(path).size() == size) {
+                QFile::resize(path, new_size);
+            }
+        });
+        choose_file(path);
+        probe.upload("POST", "", server.url("/up").toStdString(), "file");
+        ASSERT_TRUE(wait_until([&] { return probe.events.size() == 2; }, 60000));
+        ASSERT_EQ(QFileInfo(path).size(), new_size) << "the file changed during the transfer";
+    }
+
     QTemporaryDir dir;
     const QString path = dir.path() + "/recording.mp4";
-    constexpr qint64 size = 32LL * 1024 * 1024;
-    write_sparse_file(path, size);
     BodyCountingServer server;
-    // Another program cuts the file down once the first megabyte has come.
-    server.on_arrival([&] {
-        if (server.body_bytes() > 1024 * 1024) {
-            QFile::resize(path, 2 * 1024 * 1024);
-        }
-    });
     UploadProbe probe;
-    choose_file(path);
-    probe.upload("POST", "", server.url("/up").toStdString(), "file");
-    ASSERT_TRUE(wait_until([&] { return probe.events.size() == 2; }, 20000));
+};
+
+TEST_F(FileResizedWhileSent, AFileThatShrinksEndsWithAReadError) {
+    send_resizing_to(2 * 1024 * 1024);
     EXPECT_FALSE(probe.result->cancelled);
     EXPECT_EQ(probe.result->status, 0);
     EXPECT_EQ(probe.result->body, "");
@@ -196,23 +206,8 @@ TEST(UploadService, AFileThatShrinksWhileItIsSentEndsWithAReadError) {
     EXPECT_LT(server.body_bytes(), server.announced_length());
 }
 
-TEST(UploadService, AFileThatGrowsWhileItIsSentIsSentAsItWasWhenChosen) {
-    QTemporaryDir dir;
-    const QString path = dir.path() + "/recording.mp4";
-    constexpr qint64 size = 32LL * 1024 * 1024;
-    write_sparse_file(path, size);
-    BodyCountingServer server;
-    // Another program writes on once the first megabyte has come.
-    server.on_arrival([&] {
-        if (server.body_bytes() > 1024 * 1024 && QFileInfo(path).size() == size) {
-            QFile::resize(path, 2 * size);
-        }
-    });
-    UploadProbe probe;
-    choose_file(path);
-    probe.upload("POST", "", server.url("/up").toStdString(), "file");
-    ASSERT_TRUE(wait_until([&] { return probe.events.size() == 2; }, 60000));
-    ASSERT_EQ(QFileInfo(path).size(), 2 * size) << "the file grew during the transfer";
+TEST_F(FileResizedWhileSent, AFileThatGrowsIsSentAsItWasWhenChosen) {
+    send_resizing_to(2 * size);
     EXPECT_EQ(probe.result->status, 200);
     EXPECT_EQ(probe.result->error, "");
     EXPECT_EQ(server.body_bytes(), server.announced_length());
