@@ -31,6 +31,19 @@ namespace Zintra {
 
 namespace {
 
+// Transparent over whatever the container paints. The bars are drawn here too: a sheet that
+// touches them at all leaves the rest to Qt's bare fallback (framed arrow boxes, whatever the
+// theme), so they get a thin grey handle that reads on light and dark fills alike.
+constexpr const char* scroll_area_sheet =
+    "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+    "QScrollBar:vertical { width: 10px; }"
+    "QScrollBar:horizontal { height: 10px; }"
+    "QScrollBar::handle { background: rgba(128, 128, 128, 0.55); border-radius: 3px; margin: 2px; }"
+    "QScrollBar::handle:vertical { min-height: 24px; }"
+    "QScrollBar::handle:horizontal { min-width: 24px; }"
+    "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+    "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }";
+
 // Frees the widget of a removed subtree while it stays in its window: unparenting it would
 // walk the window's whole focus chain for every removed node. Hidden and out of its layout at
 // once, it is deleted when control returns to the event loop, so that no scroll area inside
@@ -361,8 +374,7 @@ QWidget* DesktopView::make_scroll_area(ZBoxWidget* box, const RenderProps& props
     auto* area = new ContentScrollArea(box);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
-    area->setStyleSheet(
-        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
+    area->setStyleSheet(scroll_area_sheet);
     area->viewport()->setAutoFillBackground(false);
     const bool vertical = props.scroll == "Vertical" || props.scroll == "Both";
     const bool horizontal = props.scroll == "Horizontal" || props.scroll == "Both";

@@ -379,8 +379,8 @@ TEST_F(LayoutTest, ScrollAreaFollowsTheScrollText) {
         EXPECT_EQ(d.box->layout()->contentsMargins(), QMargins(0, 0, 0, 0));
         EXPECT_TRUE(area->widgetResizable());
         EXPECT_EQ(area->frameShape(), QFrame::NoFrame);
-        EXPECT_EQ(area->styleSheet(),
-                  "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
+        EXPECT_TRUE(area->styleSheet().contains(
+            "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
         EXPECT_FALSE(area->viewport()->autoFillBackground());
         EXPECT_FALSE(area->widget()->autoFillBackground());
         EXPECT_EQ(view.scroll_values.count(area->verticalScrollBar()),

@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
@@ -190,6 +192,20 @@ TEST_P(LongListTest, ScrollsInsideADialogThatStaysWithinTheWindow) {
     EXPECT_GT(area->viewport()->height(), 0);
     EXPECT_GT(area->widget()->height(), area->viewport()->height());
     EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+    // A thin bar without arrow boxes: Qt's bare fallback for a bar under a style sheet draws
+    // framed boxes that match no theme.
+    const QScrollBar* bar = area->verticalScrollBar();
+    EXPECT_EQ(bar->width(), 10);
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.pageStep = bar->pageStep();
+    EXPECT_TRUE(
+        bar->style()
+            ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar)
+            .isEmpty());
     QWidget* add = record("App/Folders Dialog/Add Directory").widget;
     EXPECT_TRUE(add->isVisibleTo(dialog));
     const QRect add_in_dialog(add->mapTo(dialog, QPoint(0, 0)), add->size());
