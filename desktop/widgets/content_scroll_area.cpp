@@ -55,8 +55,9 @@ void ContentScrollArea::resizeEvent(QResizeEvent* event) {
 void ContentScrollArea::drop_needless_vertical_bar() {
     QWidget* content = widget();
     const QScrollBar* bar = verticalScrollBar();
-    if (content == nullptr || !widgetResizable() || !content->hasHeightForWidth() ||
-        verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded || !bar->isVisible()) {
+    if (dropping_bar_ || content == nullptr || !widgetResizable() ||
+        !content->hasHeightForWidth() || verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded ||
+        !bar->isVisible()) {
         return;
     }
     const QSize full = maximumViewportSize();
@@ -65,8 +66,10 @@ void ContentScrollArea::drop_needless_vertical_bar() {
         return;
     }
     // At the full width nothing scrolls vertically, so no scroll position is lost.
+    dropping_bar_ = true;
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    dropping_bar_ = false;
 }
 
 }  // namespace Zintra

@@ -26,6 +26,10 @@ private:
     void drop_needless_vertical_bar();
 
     bool bar_check_pending_ = false;
+    // Qt hands the viewport's resizes to resizeEvent too, so dropping the bar, which resizes
+    // the viewport, would check again inside itself: where Qt's own rule still shows the bar,
+    // without end.
+    bool dropping_bar_ = false;
 };
 
 }  // namespace Zintra

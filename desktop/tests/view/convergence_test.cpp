@@ -821,6 +821,30 @@ App << Zintra/Box:
      {
          select_theme("Light (plindorllc)"),
      }},
+    // A box that scrolls both ways once the window is narrow: dropping a vertical bar its
+    // content does not need resizes the viewport, which ran the check again inside itself
+    // without end where Qt kept the bar.
+    {"scroll_turning_both_ways_drops_its_bar_once",
+     {R"(
+App << Zintra/Box:
+    Box1 << Zintra/Box:
+        Layout.Scroll: "Horizontal" @Narrow: "Both"
+        Text2 << Zintra/Text:
+            Margins.Top: 6 @Medium: 0
+            Font.Weight: 400 @Medium: 700
+            Text: "a text longer than one hundred pixels"
+        Markdown3 << Zintra/Markdown
+        Text4 << Zintra/Text:
+            Size.Max Width: 100
+            Font.Size: 10 @Medium: 18
+            Text: "Hello"
+)",
+      {},
+      800,
+      700},
+     {},
+     500,
+     600},
     // A growing QR that floats by the width class the window takes late, in a scrolling root.
     {"growing_modal_sheet_floats_in_a_scrolling_root_as_the_window_takes_its_size",
      {R"(
