@@ -1,6 +1,7 @@
 #include "app/render_pass.hpp"
 
 #include <cmath>
+#include <iostream>
 
 #include "app/render_builder.hpp"
 #include "app/zapp.hpp"
@@ -47,6 +48,20 @@ void collect_check_boxes(const RenderNode& tree, std::set<std::string>& check_bo
     }
 }
 
+namespace {
+
+// Without a root layer object the window shows nothing, which tells nothing of why.
+void report_missing_root(const std::string& root_name) {
+    if (root_name.empty()) {
+        std::cerr << "update: The root view name is empty, so the window shows nothing.\n";
+    } else {
+        std::cerr << "update: No layer named `" << root_name
+                  << "` for the root view, so the window shows nothing.\n";
+    }
+}
+
+}  // namespace
+
 RenderNode ZApp::build_tree() {
     RenderNode tree;
     build_tree_into(tree);
@@ -56,9 +71,14 @@ RenderNode ZApp::build_tree() {
 void ZApp::build_tree_into(RenderNode& tree) {
     const Plexil::PLayer* root = engine.find_layer(root_name);
     if (!root) {
+        if (reported_missing_root != root_name) {
+            report_missing_root(root_name);
+            reported_missing_root = root_name;
+        }
         tree = RenderNode();
         return;
     }
+    reported_missing_root.reset();
     const std::vector<std::string> root_states(states.begin(), states.end());
     theme_list_paths.clear();
     list_actions.clear();

@@ -48,6 +48,8 @@ bool ZApp::load_styles_and_themes(const std::string& themes_dir, const std::stri
     for (const auto& directory : extra_style_dirs) {
         engine.load_directory(directory, "");
     }
+    // Only now, after the last directory, does a base that names nothing fail for good.
+    engine.root()->report_missing_bases();
     engine.root()->resolve_links();
 
     const fs::path folder = Plexil::path_from_utf8(themes_dir);

@@ -109,6 +109,9 @@ public:
     std::unique_ptr<RenderNode> previous_tree;
     // The tree before the previous one, whose storage the next pass builds into.
     std::unique_ptr<RenderNode> spare_tree;
+    // The root view name that named no layer object in the passes since it was last
+    // reported: a window left empty says why once, not on every pass.
+    std::optional<std::string> reported_missing_root;
 
     // --- events and registration ---
     void dispatch_event(const std::string& path, const std::string& event);

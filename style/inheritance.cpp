@@ -43,48 +43,69 @@ BaseCheck check_base(const PLayer& layer, const PLayer* candidate) {
     return BaseCheck::Accepted;
 }
 
-void report_overlong(CappedLog& log, const PLayer& layer) {
+// The base line, in the shape of the link line: `word` says what kept the base out.
+void report_base(CappedLog& log, const char* word, const PLayer& layer) {
     log.write([&] {
-        return "engine: overlong base `" + layer.base_reference() + "` on layer `" + layer.path() +
-               "`.";
+        return std::string("engine: ") + word + " base `" + layer.base_reference() +
+               "` on layer `" + layer.path() + "`.";
     });
+}
+
+// What a layer object's base reference finds: the own namespace first, then the whole
+// tree; a candidate whose chain leads back to the layer object is refused.
+struct BaseSearch {
+    PLayer* taken = nullptr;
+    bool found = false;     // some candidate exists, taken or refused
+    bool too_long = false;  // a candidate was refused for its chain's length
+};
+
+BaseSearch search_base(const PLayer& layer) {
+    BaseSearch search;
+    for (PLayer* scope : {layer.namespace_layer(), layer.root_layer()}) {
+        PLayer* candidate = scope->find_layer(layer.base_reference());
+        if (candidate == nullptr) {
+            continue;
+        }
+        search.found = true;
+        const BaseCheck check = check_base(layer, candidate);
+        if (check == BaseCheck::Accepted) {
+            search.taken = candidate;
+            break;
+        }
+        search.too_long = search.too_long || check == BaseCheck::TooLong;
+    }
+    return search;
+}
+
+// Visits the layer objects of the subtree of `top` in pre-order.
+template <class Layer, class Visit>
+void for_each_layer(Layer& top, Visit visit) {
+    std::vector<Layer*> pending{&top};
+    while (!pending.empty()) {
+        Layer* layer = pending.back();
+        pending.pop_back();
+        visit(*layer);
+        const std::vector<PLayer*> children = layer->layer_children();
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
 }
 
 // Resolves the bases of the subtree of `top` in pre-order and lists its layer
 // objects in `seen`.
 template <class SetBase>
 void resolve_subtree(PLayer& top, CappedLog& log, std::vector<PLayer*>& seen, SetBase set_base) {
-    std::vector<PLayer*> pending{&top};
-    while (!pending.empty()) {
-        PLayer* layer = pending.back();
-        pending.pop_back();
-        seen.push_back(layer);
-        if (layer->base() == nullptr && !layer->base_reference().empty()) {
-            // The own namespace first, then the whole tree; a candidate whose chain
-            // leads back here is refused, and a later call may try again.
-            bool too_long = false;
-            PLayer* taken = nullptr;
-            for (PLayer* scope : {layer->namespace_layer(), layer->root_layer()}) {
-                PLayer* candidate = scope->find_layer(layer->base_reference());
-                if (candidate == nullptr) {
-                    continue;
-                }
-                const BaseCheck check = check_base(*layer, candidate);
-                if (check == BaseCheck::Accepted) {
-                    taken = candidate;
-                    break;
-                }
-                too_long = too_long || check == BaseCheck::TooLong;
-            }
-            if (taken != nullptr) {
-                set_base(*layer, taken);
-            } else if (too_long) {
-                report_overlong(log, *layer);
+    for_each_layer(top, [&](PLayer& layer) {
+        seen.push_back(&layer);
+        if (layer.base() == nullptr && !layer.base_reference().empty()) {
+            // A reference that finds nothing is left for a later call to try again.
+            const BaseSearch search = search_base(layer);
+            if (search.taken != nullptr) {
+                set_base(layer, search.taken);
+            } else if (search.too_long) {
+                report_base(log, "overlong", layer);
             }
         }
-        const std::vector<PLayer*> children = layer->layer_children();
-        pending.insert(pending.end(), children.rbegin(), children.rend());
-    }
+    });
 }
 
 }  // namespace
@@ -102,10 +123,26 @@ void PLayer::resolve_bases() {
     cut_overlong_chains(
         layers, max_base_chain, [](PLayer& layer) { return layer.base(); },
         [&log](PLayer& layer) {
-            report_overlong(log, layer);
+            report_base(log, "overlong", layer);
             layer.set_base(nullptr);
         });
     log.report_left_out("engine: ", "overlong bases");
+}
+
+void PLayer::report_missing_bases() const {
+    CappedLog log(max_link_lines);
+    for_each_layer(*this, [&log](const PLayer& layer) {
+        if (layer.base() != nullptr || layer.base_reference().empty()) {
+            return;
+        }
+        // A base refused for its chain's length had its line when it was refused, and
+        // one that resolves now was cut from an overlong chain.
+        const BaseSearch search = search_base(layer);
+        if (search.taken == nullptr && !search.too_long) {
+            report_base(log, search.found ? "cyclic" : "unresolved", layer);
+        }
+    });
+    log.report_left_out("engine: ", "base problems");
 }
 
 void PLayer::apply_inheritance() {

@@ -42,9 +42,16 @@ public:
 
     // Finds the base of every layer object of this subtree that has a reference
     // but no base yet; a reference leading back to the layer object or one of
-    // its ancestors is refused silently. A base that would make a chain longer
-    // than the base-chain limit is refused with an "overlong base" console line.
+    // its ancestors is refused, and one that finds nothing may find its base in
+    // a later call. A base that would make a chain longer than the base-chain
+    // limit is refused with an "overlong base" console line.
     void resolve_bases();
+    // After the last resolve_bases: one console line, in the shape of the link
+    // lines, for every layer object of this subtree whose reference still has no
+    // base, "unresolved" when it names no layer object and "cyclic" when what it
+    // names leads back to the layer object or an ancestor: such a layer object
+    // shows as an empty box, which looks like nothing at all.
+    void report_missing_bases() const;
     // Merges every base into its derived layer objects, depth first, base before
     // derived, each layer object at most once. The copies take from `budget`
     // and keep to the nesting limit; what `limits` refuses is left out. Without

@@ -148,6 +148,27 @@ TEST_F(PassTest, ARootAtAnotherPathIsRemovedAndTheNewOneInserted) {
     EXPECT_TRUE(pass().empty());
 }
 
+// A root view name that names nothing leaves the window empty: the first pass that meets the
+// name says so, the passes after it do not, and another such name is reported again.
+TEST_F(PassTest, ARootThatNamesNoLayerIsReportedOncePerName) {
+    const auto console_of_passes = [this](const std::string& root_name, int passes) {
+        app.root_name = root_name;
+        ::testing::internal::CaptureStderr();
+        for (int i = 0; i < passes; ++i) {
+            pass();
+        }
+        return ::testing::internal::GetCapturedStderr();
+    };
+    const std::string missing =
+        "update: No layer named `Tasks` for the root view, so the window shows nothing.\n";
+    EXPECT_EQ(console_of_passes("Tasks", 3), missing);
+    EXPECT_EQ(console_of_passes("Tasks", 1), "");
+    EXPECT_EQ(console_of_passes("", 2),
+              "update: The root view name is empty, so the window shows nothing.\n");
+    EXPECT_EQ(console_of_passes("App", 2), "");
+    EXPECT_EQ(console_of_passes("Tasks", 2), missing);
+}
+
 TEST_F(PassTest, ViewportHeightsComboBoxesAndCheckBoxes) {
     PLayer* panel = add_layer(*app_layer, "Panel", "Box");
     set_attr(*panel, "Size.Height Viewport", 0.5);

@@ -16,6 +16,7 @@
 #include "style/engine.hpp"
 #include "style/layer.hpp"
 #include "style/tests/temp_dir.hpp"
+#include "style/tests/tree_support.hpp"
 
 namespace Zintra {
 namespace {
@@ -109,6 +110,21 @@ TEST_F(LoadFixture, LoadsStylesThenThemesAndAppliesTheStartupTheme) {
         ASSERT_NE(fill, nullptr);
         EXPECT_EQ(*fill, "#cc0000");
     }
+}
+
+// A base is missing for good only after the last directory: a widget's border, whose base the
+// mounts define, says nothing; a misspelt base in the application's styles writes one line.
+TEST_F(LoadFixture, ABaseThatNamesNothingAfterTheLastDirectoryIsReported) {
+    styles.write("widgets/editor.pxs", "Editor:\n    Border << Detail:\n        Thickness: 1\n");
+    styles.write("mounts/detail.pxs", "Detail\n");
+    extra.write("tasks.pxs", "Tasks:\n    Add Button << Zintra/Buton:\n        Text: \"Add\"\n");
+    Plexil::testing::LogCapture log;
+    ZApp app;
+    ASSERT_TRUE(load(app, "Beta"));
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{
+                  "engine: unresolved base `Zintra/Buton` on layer `Tasks/Add Button`."});
+    EXPECT_NE(app.engine.find_layer("Zintra/Editor/Border")->base(), nullptr);
 }
 
 TEST_F(LoadFixture, UnknownStartupKeyFallsBackToTheSmallestKey) {

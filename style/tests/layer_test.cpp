@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "style/style_limits.hpp"
 #include "style/tests/tree_support.hpp"
 
 namespace Plexil {
@@ -104,6 +105,47 @@ TEST(PLayerTest, ResolveBasesTriesAgainLater) {
     PLayer* button = add_layer(root, "Button");
     root.resolve_bases();
     EXPECT_EQ(card->base(), button);
+}
+
+// What is still without its base after the last resolution says so, one line each, in the
+// shape of the link lines; what resolved, in the own namespace or the whole tree, says nothing.
+TEST(PLayerTest, ReportMissingBasesNamesEachReferenceLeftWithoutABase) {
+    PLayer root;
+    add_layer(root, "Button");
+    PLayer* tasks = add_layer(root, "Tasks");
+    PLayer* window = add_layer(*tasks, "Window");
+    add_layer(*window, "Add Button", "Zintra/Buton");
+    add_layer(*window, "Ring", "Tasks/Window");
+    add_layer(*window, "Self", "Tasks/Window/Self");
+    // Refused in the own namespace (itself), taken below the root.
+    add_layer(*tasks, "Button", "Button");
+    add_layer(*window, "Later", "Card");
+    root.resolve_bases();
+    add_layer(root, "Card");
+    root.resolve_bases();
+
+    testing::LogCapture log;
+    root.report_missing_bases();
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{
+                  "engine: unresolved base `Zintra/Buton` on layer `Tasks/Window/Add Button`.",
+                  "engine: cyclic base `Tasks/Window` on layer `Tasks/Window/Ring`.",
+                  "engine: cyclic base `Tasks/Window/Self` on layer `Tasks/Window/Self`."}));
+}
+
+// As many lines as the link lines may have, then one that counts the rest.
+TEST(PLayerTest, ReportMissingBasesIsCappedLikeTheLinkLines) {
+    PLayer root;
+    PLayer* app = add_layer(root, "App");
+    for (std::size_t i = 0; i < max_link_lines + 50; ++i) {
+        add_layer(*app, "Card " + std::to_string(i), "Missing");
+    }
+    root.resolve_bases();
+    testing::LogCapture log;
+    root.report_missing_bases();
+    ASSERT_EQ(log.lines().size(), max_link_lines + 1);
+    EXPECT_EQ(log.lines().front(), "engine: unresolved base `Missing` on layer `App/Card 0`.");
+    EXPECT_EQ(log.lines().back(), "engine: 50 more base problems not shown.");
 }
 
 TEST(PLayerTest, CopyIntoKeepsBaseAndPutsAttributesFirst) {
