@@ -1,0 +1,28 @@
+# Included at the end of an application's build file: fails the configuration
+# when the framework's folders hold a test, or a target that links a test or
+# benchmark library.
+function(collect_test_parts directory)
+    get_property(tests DIRECTORY ${directory} PROPERTY TESTS)
+    foreach(test IN LISTS tests)
+        list(APPEND found "test ${test}")
+    endforeach()
+    get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+        get_property(libraries TARGET ${target} PROPERTY LINK_LIBRARIES)
+        if(libraries MATCHES "GTest::|benchmark::")
+            list(APPEND found "target ${target}")
+        endif()
+    endforeach()
+    get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+    foreach(subdirectory IN LISTS subdirectories)
+        collect_test_parts(${subdirectory})
+    endforeach()
+    set(found ${found} PARENT_SCOPE)
+endfunction()
+
+set(found)
+collect_test_parts(${CMAKE_CURRENT_SOURCE_DIR}/zintra)
+if(found)
+    list(JOIN found ", " found)
+    message(FATAL_ERROR "The framework brought tests or benchmarks along: ${found}")
+endif()
