@@ -98,6 +98,15 @@ enum class NodeKind : int {
     X(std::string, bind,                {},    "Bind",                      Ignored,  Unscaled)
 // clang-format on
 
+// The keys of a fill, which resolve_style reads on the layer object for its fill and on its
+// child layer object kBorderLayer for the border's: a gradient of two stops when both colours
+// are there, else the colour under "Fill".
+inline constexpr const char* kFillKeys[] = {"Fill.Start Color", "Fill.End Color", "Fill.Start",
+                                            "Fill.End", "Fill"};
+// The child layer object that describes a node's border, and the key of its width there.
+inline constexpr const char* kBorderLayer = "Border";
+inline constexpr const char* kBorderThicknessKey = "Thickness";
+
 // The properties of one render node, read from fixed attribute keys of its style layer object
 // and then completed by the data bindings. The desktop view copies and paints from it.
 struct RenderProps {

@@ -84,10 +84,7 @@ constexpr auto kScaledFields = [] {
     return scaled;
 }();
 
-// The keys of a fill, in the order of the slots of FillParts.
-constexpr const char* kFillKeys[] = {"Fill.Start Color", "Fill.End Color", "Fill.Start", "Fill.End",
-                                     "Fill"};
-
+// The attributes under kFillKeys, in their order.
 struct FillParts {
     const PAttribute* start_color = nullptr;
     const PAttribute* end_color = nullptr;
@@ -99,7 +96,7 @@ struct FillParts {
 // What resolve_style reads of a layer object's children, found by one walk over them instead of
 // one look-up per key: the attribute of each key of kPropertyFields and kFillKeys (of equal names
 // the later child wins, as in PLayer::attribute) and the first child layer object named
-// "Border".
+// kBorderLayer.
 struct LayerParts {
     std::array<const PAttribute*, std::size(kPropertyFields)> attributes{};
     FillParts fill;
@@ -133,7 +130,7 @@ LayerParts layer_parts(const PLayer* layer) {
                     *fill_slots[it->second - std::size(kPropertyFields)] = attribute;
                 }
             }
-        } else if (!parts.border && child->name() == "Border") {
+        } else if (!parts.border && child->name() == kBorderLayer) {
             parts.border = dynamic_cast<const PLayer*>(child.get());
         }
     }
@@ -230,7 +227,7 @@ LayerFacts find_facts(const PLayer* layer) {
     facts.border = parts.border;
     if (const PLayer* border = parts.border) {
         facts.border_fill = layer_parts(border).fill;
-        facts.border_thickness = border->attribute("Thickness");
+        facts.border_thickness = border->attribute(kBorderThicknessKey);
     }
     for (std::size_t i = 0; i < std::size(kScaledFields); ++i) {
         facts.scaled[i] = layer->attribute(kPropertyFields[kScaledFields[i]].key);
