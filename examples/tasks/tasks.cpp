@@ -11,7 +11,9 @@ namespace Zintra {
 void build_tasks_app(ZApp& app) {
     app.root_name = "Tasks";
     const std::string field = "Tasks/Body/New Task/Field";
-    // Ids are never reused, so that a node path always names one task.
+    // Ids are never reused, so that a node path always names one task. The count
+    // lives outside the handler: the framework calls a copy of a handler, so what
+    // the lambda itself held would be lost.
     auto next_id = std::make_shared<int>(1);
 
     // Both buttons of the list come here: "Add" (Intent "list:add:tasks") with an
