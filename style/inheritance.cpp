@@ -136,7 +136,7 @@ void PLayer::report_missing_bases() const {
             return;
         }
         // A base refused for its chain's length had its line when it was refused, and
-        // one that resolves now was cut from an overlong chain.
+        // one that would resolve now lost its base to a cut chain or ring.
         const BaseSearch search = search_base(layer);
         if (search.taken == nullptr && !search.too_long) {
             report_base(log, search.found ? "cyclic" : "unresolved", layer);
