@@ -60,6 +60,13 @@ QImage nothing_to_show() {
     return image;
 }
 
+// Raw HTML is read as text: Qt lays nested HTML tables out in time that doubles
+// with every level and recurses once per level (a few thousand levels overflow
+// the stack), and reads nested HTML blocks in time that grows with the square of
+// their depth, whereas Markdown's own tables cannot nest.
+constexpr auto kMarkdownFeatures = QTextDocument::MarkdownFeatures(
+    QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML);
+
 bool is_code_block(const QTextBlock& block) {
     const QTextBlockFormat format = block.blockFormat();
     return format.hasProperty(QTextFormat::BlockCodeLanguage) ||
@@ -247,7 +254,7 @@ void MarkdownWidget::render() {
     pending_images_.clear();
     QTextCursor edit(document());
     edit.beginEditBlock();
-    document()->setMarkdown(source, QTextDocument::MarkdownDialectGitHub);
+    document()->setMarkdown(source, kMarkdownFeatures);
     bound_nesting(*document());
     style_code_and_links(*document(), parsed(code_background), parsed(color));
     edit.endEditBlock();

@@ -9,7 +9,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -520,6 +522,25 @@ TEST(MarkdownWidget, DeepNestingIsShownAtTheDeepestLevelItAllows) {
             << marker.toStdString();
         EXPECT_EQ(left_of(shown.widget, "next deeper"), left_of(shown.widget, "next eight"))
             << marker.toStdString();
+    }
+}
+
+// How deep frames (tables and the like) nest in the frame, itself counted.
+int frame_depth(const QTextFrame& frame) {
+    int deepest = 0;
+    for (const QTextFrame* child : frame.childFrames()) {
+        deepest = std::max(deepest, frame_depth(*child));
+    }
+    return deepest + 1;
+}
+
+TEST(MarkdownWidget, RawHtmlIsShownAsItsText) {
+    for (const auto& [open, close] :
+         {std::pair{"<table><tr><td>", "</td></tr></table>"}, std::pair{"<div>", "</div>"}}) {
+        const QString text = QString(open).repeated(12) + "inside" + QString(close).repeated(12);
+        Shown shown(text);
+        EXPECT_EQ(frame_depth(*shown.widget.document()->rootFrame()), 1) << open;
+        EXPECT_EQ(shown.widget.toPlainText(), text) << open;
     }
 }
 
