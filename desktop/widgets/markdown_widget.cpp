@@ -20,6 +20,7 @@
 
 #include "app/render_props.hpp"
 #include "desktop/widgets/fonts.hpp"
+#include "desktop/widgets/markdown_bounds.hpp"
 #include "desktop/widgets/raster_image.hpp"
 
 namespace Zintra {
@@ -59,13 +60,6 @@ QImage nothing_to_show() {
     image.fill(Qt::transparent);
     return image;
 }
-
-// Raw HTML is read as text: Qt lays nested HTML tables out in time that doubles
-// with every level and recurses once per level (a few thousand levels overflow
-// the stack), and reads nested HTML blocks in time that grows with the square of
-// their depth, whereas Markdown's own tables cannot nest.
-constexpr auto kMarkdownFeatures = QTextDocument::MarkdownFeatures(
-    QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML);
 
 bool is_code_block(const QTextBlock& block) {
     const QTextBlockFormat format = block.blockFormat();
@@ -254,7 +248,7 @@ void MarkdownWidget::render() {
     pending_images_.clear();
     QTextCursor edit(document());
     edit.beginEditBlock();
-    document()->setMarkdown(source, kMarkdownFeatures);
+    import_bounded_markdown(*document(), source);
     bound_nesting(*document());
     style_code_and_links(*document(), parsed(code_background), parsed(color));
     edit.endEditBlock();
