@@ -1,6 +1,7 @@
 // The Markdown widget on an offscreen window: a changelog of about 1 MB against
 // Qt's own Markdown import of the same text (the widget's time over Qt's is
-// the "ratio" counter), and a list nested 10,000 levels deep.
+// the "ratio" counter), a list nested 10,000 levels deep, and texts from elsewhere that Qt alone
+// shows in time that grows faster than their size.
 #include <benchmark/benchmark.h>
 
 #include <QString>
@@ -96,7 +97,36 @@ void NestedLists(benchmark::State& state) {
     }
 }
 
+// Texts from elsewhere that Qt alone shows in time that grows faster than their size: each
+// should render within about a second.
+QString hostile_text(int kind) {
+    switch (kind) {
+        case 0:  // raw HTML tables nested 5,000 deep (165 KB)
+            return QString("<table><tr><td>").repeated(5000) + "x" +
+                   QString("</td></tr></table>").repeated(5000);
+        case 1:  // raw HTML blocks nested 20,000 deep
+            return QString("<div>").repeated(20000) + "x" + QString("</div>").repeated(20000);
+        case 2:  // a table of 100,000 rows (1.4 MB)
+            return "| a | b | c |\n|---|---|---|\n" + QString("| 1 | 2 | 3 |\n").repeated(100000);
+        default:  // 300 KB of letters without a space
+            return QString("a").repeated(300000);
+    }
+}
+
+void HostileText(benchmark::State& state) {
+    const QString text = hostile_text(int(state.range(0)));
+    for (auto _ : state) {
+        ShownWidget shown;
+        state.SetIterationTime(seconds_of([&] { shown.widget.set_markdown(text); }));
+    }
+}
+
 }  // namespace
 
 BENCHMARK(ChangelogAgainstQtImport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(NestedLists)->Arg(10000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(HostileText)
+    ->DenseRange(0, 3)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);

@@ -20,6 +20,7 @@
 
 #include "app/render_props.hpp"
 #include "desktop/widgets/fonts.hpp"
+#include "desktop/widgets/markdown_bounds.hpp"
 #include "desktop/widgets/raster_image.hpp"
 
 namespace Zintra {
@@ -247,7 +248,7 @@ void MarkdownWidget::render() {
     pending_images_.clear();
     QTextCursor edit(document());
     edit.beginEditBlock();
-    document()->setMarkdown(source, QTextDocument::MarkdownDialectGitHub);
+    import_bounded_markdown(*document(), source);
     bound_nesting(*document());
     style_code_and_links(*document(), parsed(code_background), parsed(color));
     edit.endEditBlock();

@@ -36,6 +36,8 @@ void style_code_and_links(QTextDocument& document, const std::optional<QColor>& 
 // only its address, subject and body, any other link does nothing. The text is
 // imported into the view's own document, the only one it has, so whatever the
 // text names (images, style sheets, backgrounds) loads only from data: URLs.
+// Raw HTML shows as its text, and a document shows only what its bounds allow
+// (markdown_bounds.hpp).
 class MarkdownWidget : public QTextBrowser {
 public:
     // Configures the view completely (frame, scroll bars, wrapping, style sheet,

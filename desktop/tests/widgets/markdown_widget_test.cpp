@@ -9,7 +9,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -19,6 +23,7 @@
 #include "desktop/tests/support/large_png.hpp"
 #include "desktop/tests/support/qt_test_support.hpp"
 #include "desktop/tests/widgets/pixels.hpp"
+#include "desktop/widgets/markdown_bounds.hpp"
 
 namespace Zintra {
 namespace {
@@ -520,6 +525,107 @@ TEST(MarkdownWidget, DeepNestingIsShownAtTheDeepestLevelItAllows) {
             << marker.toStdString();
         EXPECT_EQ(left_of(shown.widget, "next deeper"), left_of(shown.widget, "next eight"))
             << marker.toStdString();
+    }
+}
+
+// How deep frames (tables and the like) nest in the frame, itself counted.
+int frame_depth(const QTextFrame& frame) {
+    int deepest = 0;
+    for (const QTextFrame* child : frame.childFrames()) {
+        deepest = std::max(deepest, frame_depth(*child));
+    }
+    return deepest + 1;
+}
+
+TEST(MarkdownWidget, RawHtmlIsShownAsItsText) {
+    for (const auto& [open, close] :
+         {std::pair{"<table><tr><td>", "</td></tr></table>"}, std::pair{"<div>", "</div>"}}) {
+        const QString text = QString(open).repeated(12) + "inside" + QString(close).repeated(12);
+        Shown shown(text);
+        EXPECT_EQ(frame_depth(*shown.widget.document()->rootFrame()), 1) << open;
+        EXPECT_EQ(shown.widget.toPlainText(), text) << open;
+    }
+}
+
+// The first table of the document, or none.
+const QTextTable* first_table(const QTextDocument& document) {
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        if (const auto* table = qobject_cast<const QTextTable*>(frame)) {
+            return table;
+        }
+    }
+    return nullptr;
+}
+
+// Tables of three columns written in the ways the reader takes as rows.
+class MarkdownTableBoundTest
+    : public ::testing::TestWithParam<std::pair<const char*, const char*>> {
+protected:
+    QString table(int rows) const {
+        return QString(GetParam().first) + QString(GetParam().second).repeated(rows) + "\nafter\n";
+    }
+};
+
+TEST_P(MarkdownTableBoundTest, ATableIsShownUpToTheCellBoundAndTheRestIsLeftOut) {
+    Shown long_table(table(1000));
+    const QTextDocument& document = *long_table.widget.document();
+    const QTextTable* shown = first_table(document);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->columns(), 3);
+    EXPECT_LE(shown->rows() * shown->columns(), max_markdown_table_cells);
+    EXPECT_GE(shown->rows() * shown->columns(), max_markdown_table_cells / 2);
+    EXPECT_EQ(document.lastBlock().text(), markdown_left_out_notice);
+    EXPECT_TRUE(document.find("after").isNull());
+
+    Shown short_table(table(100));
+    ASSERT_TRUE(first_table(*short_table.widget.document()));
+    EXPECT_EQ(first_table(*short_table.widget.document())->rows(), 101);
+    EXPECT_EQ(short_table.widget.document()->lastBlock().text(), "after");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MarkdownTableBoundTest,
+    ::testing::Values(std::pair{"| a | b | c |\n|---|---|---|\n", "| 1 | 2 | 3 |\n"},
+                      std::pair{"a | b | c\n--- | :-: | ---:\n", "1\n"},
+                      std::pair{"> - | a | b | c |\n>   |---|---|---|\n", ">   1 | 2 | 3\n"}));
+
+TEST(MarkdownShownLength, ALongTextIsCutBeforeTheLineThatPassesTheBound) {
+    const QString line = QString("x").repeated(99) + "\n";
+    const qsizetype lines = max_markdown_characters / line.size();
+    EXPECT_EQ(markdown_shown_length(line.repeated(lines)), lines * line.size());
+    EXPECT_EQ(markdown_shown_length(line.repeated(lines + 5)), lines * line.size());
+
+    // One line longer than the bound is cut at the bound, outside a surrogate pair.
+    const QString run = QString("a").repeated(max_markdown_characters + 10);
+    EXPECT_EQ(markdown_shown_length(run), max_markdown_characters);
+    const QString pairs = QString("a").repeated(max_markdown_characters - 1) +
+                          QString::fromUtf8("\U0001F600").repeated(4);
+    EXPECT_EQ(markdown_shown_length(pairs), max_markdown_characters - 1);
+}
+
+TEST(MarkdownWidget, LongBlocksArePiecesThatJoinWithoutAGap) {
+    const int length = 3 * max_markdown_block_characters + 7;
+    const QString run = QString("a").repeated(length);
+    for (const QString& text : {run, "# " + run, "- " + run + "\n- next", "> " + run,
+                                QString("word ").repeated(length / 5)}) {
+        Shown shown(text, {}, 400);
+        const QTextDocument& document = *shown.widget.document();
+        QTextDocument read;
+        read.setMarkdown(text, QTextDocument::MarkdownDialectGitHub);
+        EXPECT_EQ(document.toPlainText().remove('\n'), read.toPlainText().remove('\n'));
+        EXPECT_GT(document.blockCount(), read.blockCount() + 2) << text.left(8).toStdString();
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            EXPECT_LE(block.length() - 1, max_markdown_block_characters);
+            EXPECT_LE(block.layout()->boundingRect().width(), shown.widget.viewport()->width());
+            if (block.next().isValid() && block.length() - 1 == max_markdown_block_characters) {
+                EXPECT_EQ(block.blockFormat().bottomMargin(), 0);
+                EXPECT_EQ(block.next().blockFormat().topMargin(), 0);
+            }
+        }
+        // A long list item stays one item.
+        if (const QTextList* list = document.begin().textList()) {
+            EXPECT_EQ(list->count(), 2);
+        }
     }
 }
 
