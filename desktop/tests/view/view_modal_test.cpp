@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
@@ -148,6 +149,22 @@ constexpr const char* kLongDialogStyles = R"(App << Zintra/Box:
         Size.Width: 300
         Tower << Zintra/Box:
             Size.Height: 5000
+    // Rows as the demo's theme directories show them: a name that may wrap, and a button.
+    Sources Dialog << Zintra/Dialog:
+        Size.Width: 300
+        Source List << Zintra/Dialog List:
+            Bind: "List:sources"
+            Source Row << Zintra/Box:
+                Layout.Direction: "Row"
+                Padding.
+                    (Top, Bottom): 6
+                Label << Zintra/Text:
+                    Bind: "Field:label"
+                    Layout.Grow: 1
+                Remove << Zintra/Button:
+                    Text: "Remove"
+        Add << Zintra/Button:
+            Text: "Add Directory"
     // As wide and as tall as the window lets it be.
     Wide Dialog << Zintra/Dialog:
         Note << Zintra/Text:
@@ -162,7 +179,7 @@ class DialogRoomTest : public ViewFixture {
 protected:
     DialogRoomTest() {
         app.hidden_nodes = {"App/Folders Dialog", "App/Tall Dialog", "App/Rigid Dialog",
-                            "App/Wide Dialog"};
+                            "App/Wide Dialog", "App/Sources Dialog"};
         load_styles(kLongDialogStyles);
     }
 
@@ -232,6 +249,52 @@ TEST_P(LongListTest, ScrollsInsideADialogThatStaysWithinTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(SavedFolders, LongListTest, ::testing::Values(30, 1000),
                          [](const auto& info) { return std::to_string(info.param) + "_entries"; });
+
+struct ListCase {
+    const char* name;
+    std::vector<std::string> labels;
+    int lines;  // of the longest label
+};
+
+void PrintTo(const ListCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ListHeightTest : public DialogRoomTest, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(ListHeightTest, AListThatFitsItsDialogShowsEveryRowWithoutABar) {
+    const ListCase& c = GetParam();
+    std::vector<ListEntry> entries;
+    for (const std::string& label : c.labels) {
+        entries.push_back({"dir:" + label, {{"label", label}}});
+    }
+    app.set_list("sources", entries);
+    show_window(QSize(640, 600));
+    QWidget* dialog = open("App/Sources Dialog");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_LT(dialog->height(), 600) << "the window leaves the list no room of its own";
+
+    auto* area = record("App/Sources Dialog/Source List").box->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    int tallest = 0;
+    for (const QLabel* label : area->widget()->findChildren<QLabel*>()) {
+        if (label->text().startsWith('/')) {
+            tallest = std::max(tallest, label->height() / label->fontMetrics().lineSpacing());
+        }
+    }
+    ASSERT_EQ(tallest, c.lines);
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
+    EXPECT_LE(area->widget()->height(), area->viewport()->height());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ListHeightTest,
+    ::testing::Values(ListCase{"one_line_rows", {"/themes", "/more/themes"}, 1},
+                      ListCase{"a_wrapped_row",
+                               {"/themes", "/home/someone/a folder whose name takes two lines"},
+                               2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct RoomCase {
     const char* name;
