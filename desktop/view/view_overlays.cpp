@@ -91,7 +91,7 @@ void centre_over(QWidget* dialog, QWidget* window) {
 // Keeps a dialog where, and as large as, a dialog opened now would stand: centred over the
 // main window when its content gives it a new size, and with its room taken again when the
 // main window shows (a dialog of the first pass opens before the window has its size and
-// place) or changes its size. A dialog whose size stays where it is stays where it stood.
+// place) or changes its size. A dialog whose size stays the same stays where it stood.
 class KeepOverWindow : public QObject {
 public:
     KeepOverWindow(QWidget* dialog, DialogLayout* layout, QWidget* window)
