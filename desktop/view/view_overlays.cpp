@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
+#include <QScreen>
 #include <QVariantAnimation>
 #include <algorithm>
 #include <functional>
@@ -68,16 +69,29 @@ void set_effect_opacity(QGraphicsOpacityEffect* effect, double opacity) {
     effect->setEnabled(opacity < 1);
 }
 
+// Where a dialog stands along one axis: centred over the window, then moved into the screen's
+// available area, so a dialog wider than a window at the screen's edge is not cut by that edge.
+// A dialog larger than the screen keeps its start (its title) in view.
+int centred_within(int window_start, int window_extent, int extent, int area_start,
+                   int area_extent) {
+    const int centred = window_start + (window_extent - extent) / 2;
+    return std::max(area_start, std::min(centred, area_start + area_extent - extent));
+}
+
 void centre_over(QWidget* dialog, QWidget* window) {
     const QRect area = window->geometry();
-    dialog->move(area.x() + (area.width() - dialog->width()) / 2,
-                 area.y() + (area.height() - dialog->height()) / 2);
+    const QScreen* screen = window->screen();
+    const QRect available = screen != nullptr ? screen->availableGeometry() : area;
+    dialog->move(
+        centred_within(area.x(), area.width(), dialog->width(), available.x(), available.width()),
+        centred_within(area.y(), area.height(), dialog->height(), available.y(),
+                       available.height()));
 }
 
 // Keeps a dialog where, and as large as, a dialog opened now would stand: centred over the
 // main window when its content gives it a new size, and with its room taken again when the
 // main window shows (a dialog of the first pass opens before the window has its size and
-// place). A resize of the main window alone leaves the dialog as it is.
+// place) or changes its size. A dialog whose size stays the same stays where it stood.
 class KeepOverWindow : public QObject {
 public:
     KeepOverWindow(QWidget* dialog, DialogLayout* layout, QWidget* window)
@@ -89,6 +103,10 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == dialog_ && event->type() == QEvent::Resize) {
             centre();
+        } else if (watched == window_ && event->type() == QEvent::Resize) {
+            // The room a dialog opened now would get: narrower with the window, and wider
+            // again when it widens or maximizes.
+            layout_->set_room(dialog_room(window_));
         } else if (watched == window_ && event->type() == QEvent::Show) {
             // The platform places the window only once it shows.
             QMetaObject::invokeMethod(

@@ -24,7 +24,31 @@ QSize ContentScrollArea::sizeHint() const {
     if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) {
         hint.rheight() += horizontalScrollBar()->sizeHint().height();
     }
-    return hint.boundedTo(QSize(36 * line, 24 * line));
+    return hint.boundedTo(largest_hint());
+}
+
+bool ContentScrollArea::hasHeightForWidth() const {
+    const QWidget* content = widget();
+    return content != nullptr && widgetResizable() && content->hasHeightForWidth() &&
+           horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff;
+}
+
+int ContentScrollArea::heightForWidth(int width) const {
+    if (!hasHeightForWidth()) {
+        return QScrollArea::heightForWidth(width);
+    }
+    const int frame = 2 * frameWidth();
+    int inner = width - frame;
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) {
+        inner -= verticalScrollBar()->sizeHint().width();
+    }
+    const int height = widget()->heightForWidth(std::max(inner, 0)) + frame;
+    return std::min(height, largest_hint().height());
+}
+
+QSize ContentScrollArea::largest_hint() const {
+    const int line = fontMetrics().height();
+    return {36 * line, 24 * line};
 }
 
 bool ContentScrollArea::eventFilter(QObject* watched, QEvent* event) {

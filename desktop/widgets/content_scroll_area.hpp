@@ -13,12 +13,20 @@ public:
     explicit ContentScrollArea(QWidget* parent);
 
     QSize sizeHint() const override;
+    // Content that wraps, scrolled vertically alone, is as wide as the viewport: its height at
+    // that width, wrapped lines counted, shows it whole, where its hint counts each row as one
+    // line and leaves a bar for the lines it wraps to.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The largest size a hint asks for, as QScrollArea bounds its own.
+    QSize largest_hint() const;
+
     // Qt decides on the vertical bar from the viewport's width at the time: with the bar shown,
     // content whose height follows its width is narrower and may grow tall enough to keep a
     // bar that a fresh area, measuring at the full width, never shows. When the content fits

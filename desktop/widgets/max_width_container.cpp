@@ -61,23 +61,33 @@ bool MaxWidthContainer::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+int MaxWidthContainer::bounded_height(int height) const {
+    // A layout holding the child itself would bound its hints by the child's own minimum and
+    // maximum height; standing in for it, the container does the same. A label's hints keep
+    // the minimum it had when they were measured, such as a step of an unfolding animation.
+    return std::clamp(height, child->minimumHeight(), child->maximumHeight());
+}
+
 QSize MaxWidthContainer::sizeHint() const {
     QSize hint = child->sizeHint();
     if (hint.width() > max_width && child->hasHeightForWidth()) {
         hint.setHeight(child->heightForWidth(max_width));
     }
     hint.setWidth(capped ? max_width : std::min(hint.width(), max_width));
+    hint.setHeight(bounded_height(hint.height()));
     return hint;
 }
 
 QSize MaxWidthContainer::minimumSizeHint() const {
     QSize hint = child->minimumSizeHint();
     hint.setWidth(0);
+    hint.setHeight(bounded_height(hint.height()));
     return hint;
 }
 
 int MaxWidthContainer::heightForWidth(int width) const {
-    return child->heightForWidth(std::min(width, max_width));
+    const int height = child->heightForWidth(std::min(width, max_width));
+    return height < 0 ? height : bounded_height(height);
 }
 
 bool MaxWidthContainer::hasHeightForWidth() const {

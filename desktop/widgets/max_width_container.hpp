@@ -33,6 +33,9 @@ protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+
+private:
+    int bounded_height(int height) const;
 };
 
 }  // namespace Zintra

@@ -1,9 +1,9 @@
 // Random windows converge: a seeded generator makes a style tree over the framework's widget
 // kinds, a model and a sequence of changes (states, texts, hidden paths, list edits, combo
-// options, theme switches, window resizes); after each change, and after the window took its
-// size when it took it only after the view's first pass, the patched window must show what a
-// window built fresh from the same state at the same size shows. A failing case is made
-// smaller (changes, model steps, the late size, subtrees, attribute lines and state variants
+// options, theme switches, window resizes, maximizing and restoring); after each change, and after
+// the window took its size when it took it only after the view's first pass, the patched window
+// must show what a window built fresh from the same state at the same size shows. A failing case is
+// made smaller (changes, model steps, the late size, subtrees, attribute lines and state variants
 // dropped while it still fails) and printed as a row of the styled convergence table.
 //
 // CI runs a fixed set of seeds. By hand:
@@ -25,6 +25,7 @@
 #include "desktop/tests/view/case_shrinker.hpp"
 #include "desktop/tests/view/live_view.hpp"
 #include "desktop/tests/view/random_window.hpp"
+#include "desktop/widgets/root_container.hpp"
 
 namespace Zintra {
 namespace {
@@ -122,6 +123,12 @@ WindowRun run(const RandomCase& random) {
             setup.width = change.width;
             setup.height = change.height;
             patched.resize(change.width, change.height);
+        } else if (change.kind == Change::Kind::Maximize) {
+            setup.maximized = change.value == "1";
+            patched.maximize(setup.maximized);
+            // The size the screen gives a maximized window, or the one it is restored to.
+            setup.width = patched.view.root->width();
+            setup.height = patched.view.root->height();
         } else {
             steps.push_back(testing::step_of(change));
             patched.pass(steps.back());

@@ -212,6 +212,8 @@ struct StyledRow {
     // the start.
     int resized_width = 0;
     int resized_height = 0;
+    // The window maximizes after the steps (and the resize); the fresh window opens maximized.
+    bool maximized = false;
 };
 
 void PrintTo(const StyledRow& row, std::ostream* out) {
@@ -233,6 +235,12 @@ TEST_P(StyledConvergenceTest, PatchedWindowShowsWhatAFreshOneShows) {
         patched.resize(row.resized_width, row.resized_height);
         final_setup.width = row.resized_width;
         final_setup.height = row.resized_height;
+    }
+    if (row.maximized) {
+        patched.maximize(true);
+        final_setup.maximized = true;
+        final_setup.width = patched.view.root->width();
+        final_setup.height = patched.view.root->height();
     }
     LiveView fresh(final_setup, row.steps);
     EXPECT_EQ(patched.shown(), fresh.shown());
@@ -862,6 +870,23 @@ App << Zintra/Box:
      {},
      800,
      700},
+    // A folded label under a maximum width unfolds by the width class the maximized window
+    // takes, to a height that follows the window's new height.
+    {"folded_label_unfolds_as_the_window_maximizes",
+     {R"(
+App << Zintra/Box:
+    Txt1 << Zintra/Text:
+        Size.Max Width: 100
+        Collapsed: 1 @Medium: 0
+        Size.Height Viewport: 0.15
+)",
+      {},
+      560,
+      600},
+     {},
+     0,
+     0,
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, StyledConvergenceTest, ::testing::ValuesIn(kStyledRows),

@@ -186,12 +186,17 @@ LiveView::LiveView(const WindowSetup& setup, const std::vector<Step>& steps) {
     if (!setup.sized_after_build) {
         app.set_window_width(static_cast<double>(setup.width));
         app.set_window_height(static_cast<double>(setup.height));
+        app.set_maximized(setup.maximized);
     }
     QWidget* window = view.build();
     // As the program shows it.
     window->setWindowFlag(Qt::FramelessWindowHint);
     window->resize(setup.width, setup.height);
-    window->show();
+    if (setup.maximized) {
+        window->showMaximized();
+    } else {
+        window->show();
+    }
     settle_events();
 }
 
@@ -207,6 +212,16 @@ void LiveView::pass(const Step& step) {
 
 void LiveView::resize(int width, int height) {
     view.root->resize(width, height);
+    settle_events();
+}
+
+void LiveView::maximize(bool on) {
+    QWidget* window = view.root->window();
+    if (on) {
+        window->showMaximized();
+    } else {
+        window->showNormal();
+    }
     settle_events();
 }
 

@@ -39,6 +39,8 @@ struct WindowSetup {
     // The window takes its size only after the view's first pass, as the program starts it:
     // the width class and the height reach the model by the resize, and a patch follows.
     bool sized_after_build = false;
+    // The window shows maximized, at the size given, which is the one the screen gives it.
+    bool maximized = false;
 };
 
 // A window of its own over one setup. Built after `steps` it is a fresh window of their final
@@ -54,6 +56,8 @@ public:
     void pass(const Step& step);
     // Resizes the window as a user would and lets the view follow.
     void resize(int width, int height);
+    // Maximizes the window, or restores it, as a user would, and lets the view follow.
+    void maximize(bool on);
     Lines shown();
 
     QTemporaryDir dir;

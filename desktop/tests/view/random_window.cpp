@@ -523,8 +523,13 @@ private:
                     return change_of(Change::Kind::Theme, light_ ? kLight : kDark);
                 case 11:
                     // An open dialog stays where it stood when the main window is resized, as
-                    // the view decides on purpose, while a fresh one is centred over it.
+                    // the view decides on purpose, while a fresh one is centred over it. A
+                    // maximized window is restored before it takes another size.
                     if (targets_.modals.empty()) {
+                        if (maximized_ || chance(30)) {
+                            maximized_ = !maximized_;
+                            return change_of(Change::Kind::Maximize, {}, maximized_ ? "1" : "0");
+                        }
                         const auto& [width, height] = pick(kWindowSizes);
                         return Change{Change::Kind::Resize, {}, {}, {}, width, height};
                     }
@@ -543,6 +548,7 @@ private:
     Targets targets_;
     std::set<std::string> hidden_;
     bool light_ = false;
+    bool maximized_ = false;
     int names_ = 0;
     int budget_ = 0;
 };
@@ -598,6 +604,8 @@ std::string step_code(const Change& change) {
         case Change::Kind::Options:
             return "set_options(" + quoted(change.target) + ", " + pairs_code(change.pairs, false) +
                    ")";
+        case Change::Kind::Maximize:
+            return change.value == "1" ? "// the window maximizes" : "// the window is restored";
         case Change::Kind::Resize:
             break;
     }
@@ -636,6 +644,7 @@ Step step_of(const Change& change) {
         case Change::Kind::Options:
             return set_options(change.target, change.pairs);
         case Change::Kind::Resize:
+        case Change::Kind::Maximize:
             break;
     }
     return {};
@@ -656,7 +665,9 @@ std::string row_text(const RandomCase& random, const std::string& name) {
     out += std::to_string(random.width) + ", " + std::to_string(random.height) +
            (random.sized_after_build ? ", true" : "") + "},\n     {\n";
     for (const Change& change : random.changes) {
-        out += "      " + step_code(change) + (change.kind == Change::Kind::Resize ? "\n" : ",\n");
+        const bool comment =
+            change.kind == Change::Kind::Resize || change.kind == Change::Kind::Maximize;
+        out += "      " + step_code(change) + (comment ? "\n" : ",\n");
     }
     return out + "     }},\n";
 }

@@ -32,7 +32,8 @@ struct StyleNode {
 };
 
 struct Change {
-    enum class Kind { Toggle, Text, Hide, List, Theme, Resize, Options };
+    // A Maximize maximizes the window ("1") or restores it ("0").
+    enum class Kind { Toggle, Text, Hide, List, Theme, Resize, Options, Maximize };
     Kind kind = Kind::Toggle;
     std::string target;  // a node path, a list name or a theme key
     std::string value;   // the state or the text; "1" hides and "0" shows
@@ -57,10 +58,10 @@ RandomCase random_case(std::uint32_t seed);
 
 // The style text of the tree, loadable after the framework's widget and mount styles.
 std::string style_text(const StyleNode& root);
-// The change as a step of the live-view harness; a Resize has none.
+// The change as a step of the live-view harness; a Resize or a Maximize has none.
 Step step_of(const Change& change);
-// The case as a row of the styled convergence table, ready to paste; a resize, which no step
-// can make, shows as a comment.
+// The case as a row of the styled convergence table, ready to paste; a resize or a maximize,
+// which no step can make, shows as a comment.
 std::string row_text(const RandomCase& random, const std::string& name);
 
 }  // namespace Zintra::testing

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -147,12 +149,37 @@ constexpr const char* kLongDialogStyles = R"(App << Zintra/Box:
         Size.Width: 300
         Tower << Zintra/Box:
             Size.Height: 5000
+    // Rows as the demo's theme directories show them: a name that may wrap, and a button.
+    Sources Dialog << Zintra/Dialog:
+        Size.Width: 300
+        Source List << Zintra/Dialog List:
+            Bind: "List:sources"
+            Source Row << Zintra/Box:
+                Layout.Direction: "Row"
+                Padding.
+                    (Top, Bottom): 6
+                Label << Zintra/Text:
+                    Bind: "Field:label"
+                    Layout.Grow: 1
+                Remove << Zintra/Button:
+                    Text: "Remove"
+        Add << Zintra/Button:
+            Text: "Add Directory"
+    // As wide and as tall as the window lets it be.
+    Wide Dialog << Zintra/Dialog:
+        Note << Zintra/Text:
+            Text: "A note that asks for more room on one line than any window here is wide"
+            Wrap: 1
+        Lines << Zintra/Dialog List:
+            Tower << Zintra/Box:
+                Size.Height: 5000
 )";
 
 class DialogRoomTest : public ViewFixture {
 protected:
     DialogRoomTest() {
-        app.hidden_nodes = {"App/Folders Dialog", "App/Tall Dialog", "App/Rigid Dialog"};
+        app.hidden_nodes = {"App/Folders Dialog", "App/Tall Dialog", "App/Rigid Dialog",
+                            "App/Wide Dialog", "App/Sources Dialog"};
         load_styles(kLongDialogStyles);
     }
 
@@ -160,6 +187,14 @@ protected:
     void show_window(QSize size) {
         view.build()->resize(size);
         view.root->show();
+        settle();
+    }
+    // The main window at that place and size, as a frameless window stands.
+    void show_window(QRect geometry) {
+        QWidget* window = view.build();
+        window->setWindowFlag(Qt::FramelessWindowHint);
+        window->setGeometry(geometry);
+        window->show();
         settle();
     }
 
@@ -215,6 +250,52 @@ TEST_P(LongListTest, ScrollsInsideADialogThatStaysWithinTheWindow) {
 INSTANTIATE_TEST_SUITE_P(SavedFolders, LongListTest, ::testing::Values(30, 1000),
                          [](const auto& info) { return std::to_string(info.param) + "_entries"; });
 
+struct ListCase {
+    const char* name;
+    std::vector<std::string> labels;
+    int lines;  // of the longest label
+};
+
+void PrintTo(const ListCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ListHeightTest : public DialogRoomTest, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(ListHeightTest, AListThatFitsItsDialogShowsEveryRowWithoutABar) {
+    const ListCase& c = GetParam();
+    std::vector<ListEntry> entries;
+    for (const std::string& label : c.labels) {
+        entries.push_back({"dir:" + label, {{"label", label}}});
+    }
+    app.set_list("sources", entries);
+    show_window(QSize(640, 600));
+    QWidget* dialog = open("App/Sources Dialog");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_LT(dialog->height(), 600) << "the window leaves the list no room of its own";
+
+    auto* area = record("App/Sources Dialog/Source List").box->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    int tallest = 0;
+    for (const QLabel* label : area->widget()->findChildren<QLabel*>()) {
+        if (label->text().startsWith('/')) {
+            tallest = std::max(tallest, label->height() / label->fontMetrics().lineSpacing());
+        }
+    }
+    ASSERT_EQ(tallest, c.lines);
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
+    EXPECT_LE(area->widget()->height(), area->viewport()->height());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ListHeightTest,
+    ::testing::Values(ListCase{"one_line_rows", {"/themes", "/more/themes"}, 1},
+                      ListCase{"a_wrapped_row",
+                               {"/themes", "/home/someone/a folder whose name takes two lines"},
+                               2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct RoomCase {
     const char* name;
     const char* dialog;
@@ -253,6 +334,89 @@ INSTANTIATE_TEST_SUITE_P(
                       RoomCase{"shorter_than_content_that_cannot_scroll", "App/Rigid Dialog", 640,
                                -300, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct ScreenEdgeCase {
+    const char* name;
+    const char* dialog;
+    Qt::Edges edges;  // the edges of the screen's available area the window stands against
+    QSize window;
+    QSize dialog_size;
+};
+
+void PrintTo(const ScreenEdgeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ScreenEdgeTest : public DialogRoomTest,
+                       public ::testing::WithParamInterface<ScreenEdgeCase> {};
+
+TEST_P(ScreenEdgeTest, ADialogLargerThanTheWindowStaysOnTheScreen) {
+    const ScreenEdgeCase& c = GetParam();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize window_size(c.window.width(), c.window.height() + available.height());
+    QRect window(QPoint(available.x() + 100, available.y() + 100), window_size);
+    if (c.edges & Qt::LeftEdge) {
+        window.moveLeft(available.left());
+    }
+    if (c.edges & Qt::RightEdge) {
+        window.moveRight(available.right());
+    }
+    if (c.edges & Qt::TopEdge) {
+        window.moveTop(available.top());
+    }
+    show_window(window);
+    ASSERT_EQ(view.root->geometry(), window) << "the platform moved the window";
+    QWidget* dialog = open(c.dialog);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->size(),
+              QSize(c.dialog_size.width(), c.dialog_size.height() + available.height()));
+    // Centred over the window where the screen leaves room, else against the screen's edge.
+    EXPECT_TRUE(available.contains(dialog->geometry()))
+        << "the dialog stands at " << dialog->x() << "," << dialog->y();
+    const QPoint centred(window.x() + (window.width() - dialog->width()) / 2,
+                         window.y() + (window.height() - dialog->height()) / 2);
+    EXPECT_EQ(dialog->x(), c.edges & Qt::LeftEdge    ? available.left()
+                           : c.edges & Qt::RightEdge ? available.right() - dialog->width() + 1
+                                                     : centred.x());
+    EXPECT_EQ(dialog->y(), c.edges & Qt::TopEdge ? available.top() : centred.y());
+}
+
+// Heights are counted from the screen's available height: the rigid dialog takes all of it.
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ScreenEdgeTest,
+    ::testing::Values(ScreenEdgeCase{"at_the_left_edge", "App/Tall Dialog", Qt::LeftEdge,
+                                     QSize(200, -300), QSize(300, -300)},
+                      ScreenEdgeCase{"at_the_right_edge", "App/Tall Dialog", Qt::RightEdge,
+                                     QSize(200, -300), QSize(300, -300)},
+                      ScreenEdgeCase{"at_the_top_edge", "App/Rigid Dialog", Qt::TopEdge,
+                                     QSize(640, -300), QSize(300, 0)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DialogRoomTest, AnOpenDialogsRoomFollowsTheWindowsSize) {
+    const QSize wide(760, 600);
+    const QSize narrow(420, 300);
+    show_window(wide);
+    QPointer<QWidget> dialog = open("App/Wide Dialog");
+    ASSERT_NE(dialog, nullptr);
+    const QSize natural = dialog->size();
+    ASSERT_TRUE(natural.width() < wide.width() && natural.height() < wide.height());
+    ASSERT_TRUE(natural.width() > narrow.width() && natural.height() > narrow.height());
+
+    // Narrowed, maximized, restored and widened again: the room of a dialog opened now.
+    const auto after = [&](const char* what, const std::function<void()>& change, QSize expected) {
+        change();
+        settle();
+        EXPECT_EQ(dialog->size(), expected) << what;
+    };
+    after(
+        "narrowed", [&] { view.root->resize(narrow); }, narrow);
+    after(
+        "maximized", [&] { view.root->showMaximized(); }, natural);
+    after(
+        "restored", [&] { view.root->showNormal(); }, narrow);
+    after(
+        "widened", [&] { view.root->resize(wide); }, natural);
+}
 
 TEST_F(DialogRoomTest, ADialogOfTheFirstPassTakesItsRoomFromTheShownWindow) {
     // Opened while the window is built, before it has its size.

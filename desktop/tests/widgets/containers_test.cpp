@@ -106,6 +106,22 @@ TEST(MaxWidthContainer, HeightForWidthAsksTheChildAtTheCappedWidth) {
     EXPECT_FALSE(Wrapped().container.hasHeightForWidth());
 }
 
+// As a layout holding the child itself bounds its hints: a child held to 120 pixels, or folded
+// to none, takes that height whatever hints it gives.
+TEST(MaxWidthContainer, HintsKeepToTheChildsOwnHeightBounds) {
+    auto* label = new QLabel(QString("word ").repeated(200));
+    label->setWordWrap(true);
+    MaxWidthContainer container(label, 400);
+    for (const int height : {120, 0}) {
+        label->setFixedHeight(height);
+        SCOPED_TRACE(height);
+        EXPECT_EQ(container.sizeHint().height(), height);
+        EXPECT_EQ(container.minimumSizeHint().height(), height);
+        EXPECT_EQ(container.heightForWidth(1000), height);
+    }
+    EXPECT_EQ(Wrapped().container.heightForWidth(1000), -1) << "no height for width";
+}
+
 TEST(MaxWidthContainer, ChildLayoutRequestPlacesTheChildAgain) {
     Wrapped wrapped;
     wrapped.container.resize(1000, 50);
