@@ -1,0 +1,91 @@
+#include "desktop/widgets/markdown_bullets.hpp"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextList>
+
+namespace Zintra {
+
+namespace {
+
+// An item of a disc, circle or square list; a task item shows its check box instead.
+bool is_bullet_item(const QTextBlock& block) {
+    const QTextList* list = block.textList();
+    if (list == nullptr || block.blockFormat().marker() != QTextBlockFormat::MarkerType::NoMarker) {
+        return false;
+    }
+    const int style = list->format().style();
+    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
+           style == QTextListFormat::ListSquare;
+}
+
+// Qt draws no marker for a block whose own list style is "undefined"; its list
+// keeps the style, which says which bullet this view paints.
+bool bullet_painted_here(const QTextBlock& block) {
+    const QTextBlockFormat format = block.blockFormat();
+    return is_bullet_item(block) && format.hasProperty(QTextFormat::ListStyle) &&
+           format.intProperty(QTextFormat::ListStyle) == QTextListFormat::ListStyleUndefined;
+}
+
+}  // namespace
+
+void take_over_bullets(QTextDocument& document) {
+    QTextBlockFormat no_marker;
+    no_marker.setProperty(QTextFormat::ListStyle, int(QTextListFormat::ListStyleUndefined));
+    QTextCursor cursor(&document);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (is_bullet_item(block)) {
+            cursor.setPosition(block.position());
+            cursor.mergeBlockFormat(no_marker);
+        }
+    }
+}
+
+void paint_bullets(QPainter& painter, const QTextDocument& document, QPointF offset,
+                   const QRectF& exposed, const QColor& colour) {
+    const QFontMetricsF metrics(document.defaultFont());
+    // Qt's own bullet size; the gap is what sets lists apart in body text.
+    const qreal size = metrics.lineSpacing() / 3;
+    const qreal gap = document.defaultFont().pixelSize() > 0
+                          ? document.defaultFont().pixelSize() / 2.0
+                          : metrics.height() / 2;
+    const QAbstractTextDocumentLayout* layout = document.documentLayout();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (!bullet_painted_here(block) || !layout->blockBoundingRect(block).intersects(exposed)) {
+            continue;
+        }
+        const QTextLayout* text = block.layout();
+        if (text == nullptr || text->lineCount() == 0) {
+            continue;
+        }
+        const QPointF start =
+            offset + text->position() + text->lineAt(0).naturalTextRect().topLeft();
+        const QRectF bullet(start.x() - gap - size, start.y() + (metrics.height() - size) / 2, size,
+                            size);
+        switch (block.textList()->format().style()) {
+            case QTextListFormat::ListCircle:
+                painter.setPen(QPen(colour, 1));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawEllipse(bullet.adjusted(0.5, 0.5, -0.5, -0.5));
+                break;
+            case QTextListFormat::ListSquare:
+                painter.fillRect(bullet, colour);
+                break;
+            default:
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(colour);
+                painter.drawEllipse(bullet);
+                break;
+        }
+    }
+    painter.restore();
+}
+
+}  // namespace Zintra
