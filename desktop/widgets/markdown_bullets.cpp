@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextList>
+#include <algorithm>
 
 namespace Zintra {
 
@@ -57,18 +58,27 @@ void paint_bullets(QPainter& painter, const QTextDocument& document, QPointF off
     const QAbstractTextDocumentLayout* layout = document.documentLayout();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (!bullet_painted_here(block) || !layout->blockBoundingRect(block).intersects(exposed)) {
+    // Only the blocks from the exposed top down to its bottom: a long document
+    // is painted a strip at a time as its scroll area moves.
+    const int first = std::max(layout->hitTest(exposed.topLeft(), Qt::FuzzyHit), 0);
+    for (QTextBlock block = document.findBlock(first); block.isValid(); block = block.next()) {
+        const QRectF bounds = layout->blockBoundingRect(block);
+        if (bounds.top() > exposed.bottom()) {
+            break;
+        }
+        if (!bullet_painted_here(block) || !bounds.intersects(exposed)) {
             continue;
         }
         const QTextLayout* text = block.layout();
         if (text == nullptr || text->lineCount() == 0) {
             continue;
         }
-        const QPointF start =
-            offset + text->position() + text->lineAt(0).naturalTextRect().topLeft();
-        const QRectF bullet(start.x() - gap - size, start.y() + (metrics.height() - size) / 2, size,
-                            size);
+        // The bullet leads the first line: at its left end, or its right end in
+        // right-to-left text.
+        const QRectF line = text->lineAt(0).naturalTextRect().translated(offset + text->position());
+        const qreal x = block.textDirection() == Qt::RightToLeft ? line.right() + gap
+                                                                 : line.left() - gap - size;
+        const QRectF bullet(x, line.top() + (metrics.height() - size) / 2, size, size);
         switch (block.textList()->format().style()) {
             case QTextListFormat::ListCircle:
                 painter.setPen(QPen(colour, 1));

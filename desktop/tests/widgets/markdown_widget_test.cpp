@@ -225,6 +225,21 @@ TEST(MarkdownWidget, ABulletStandsHalfAnEmFromItsText) {
     EXPECT_LE(gap, half_em + body.leftBearing('I') + 2);
 }
 
+// A scroll area exposes a long document a strip at a time.
+TEST(MarkdownWidget, AStripPaintedAloneShowsItsBullets) {
+    Shown shown(QString("- item\n").repeated(40));
+    MarkdownWidget& widget = shown.widget;
+    const QRect strip(0, widget.height() / 2, widget.width(), 40);
+    QImage image(widget.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    widget.QWidget::render(&image, QPoint(), QRegion(strip), QWidget::DrawChildren);
+    const std::vector<std::pair<int, int>> runs =
+        inked_runs(image.copy(QRect(QPoint(), strip.size())));
+    ASSERT_FALSE(runs.empty());
+    const QImage whole = testing::painted(widget);
+    EXPECT_EQ(runs.front(), inked_runs(whole).front()) << "the bullets' column";
+}
+
 TEST(MarkdownWidget, NumberedListsKeepTheirNumbers) {
     Shown shown("1. one\n2. two");
     const QTextBlock first = shown.widget.document()->begin();
