@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "app/list_entry.hpp"
 #include "app/node_path.hpp"
@@ -318,6 +319,20 @@ void expand_list_items(const BuildContext& context, const PLayer* layer, const s
     }
 }
 
+// The outline of a theme-list item shows which theme is active. Children are laid out inside
+// the border and the padding, so the outline takes the room it adds over the style's border out
+// of the padding: every item keeps the size and the content place its style gives, whichever is
+// active.
+void set_item_outline(RenderProps& p, std::string fill, double width) {
+    const double added = std::trunc(width) - std::trunc(p.border_width);
+    for (double* padding : {&p.padding_left, &p.padding_top, &p.padding_right, &p.padding_bottom}) {
+        *padding = std::max(*padding - added, 0.0);
+    }
+    p.border_fill = std::move(fill);
+    p.border_width = width;
+    p.border_is_gradient = false;
+}
+
 void expand_theme_items(const BuildContext& context, const PLayer* layer, const std::string& path,
                         ChildSlots& children, const States& states) {
     const std::vector<const PLayer*>& templates = non_detail_children(layer);
@@ -351,13 +366,10 @@ void expand_theme_items(const BuildContext& context, const PLayer* layer, const 
         p.fill = theme.string_value("Primary");
         p.fill_is_gradient = false;
         if (key == active_key) {
-            p.border_fill = foreground;
-            p.border_width = 3;
+            set_item_outline(p, foreground, 3);
         } else {
-            p.border_fill = theme.string_value("Tertiary");
-            p.border_width = 1;
+            set_item_outline(p, theme.string_value("Tertiary"), 1);
         }
-        p.border_is_gradient = false;
         set_text_color(item, foreground);
     }
 }

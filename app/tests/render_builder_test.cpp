@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/tests/style_tree.hpp"
 #include "app/zapp.hpp"
 
@@ -476,6 +478,54 @@ TEST_F(BuildTest, ThemeListGivesOneColouredItemPerTheme) {
     const RenderNode& light = find_node(tree, "App/Themes")->children[2];
     EXPECT_EQ(light.props.border_fill, "ter-Light");
     EXPECT_EQ(light.props.border_width, 1);
+}
+
+// The view lays an item's children out inside its border and its padding: the outline that
+// marks the active theme must not move them or grow the item.
+TEST_F(BuildTest, AThemeItemsOutlineTakesItsRoomFromThePadding) {
+    struct Case {
+        const char* what;     // also the name of its theme list
+        double style_border;  // 0: the style gives no border
+        double style_padding;
+        double active_inset;
+        double other_inset;
+    };
+    const Case cases[] = {
+        {"One Pixel Border", 1, 12, 13, 13},
+        {"No Border", 0, 8, 8, 8},
+        {"Fractional Padding", 1, 12.5, 13, 13},
+        {"Padding Too Small For The Outline", 1, 1, 3, 2},
+    };
+    app.themes["Dark (p)"] = ThemeRecord{"Dark", "p", "", "", {}};
+    app.themes["Light (p)"] = ThemeRecord{"Light", "p", "", "", {}};
+    app.active_theme = "Dark (p)";
+    // One theme list per case.
+    for (const Case& c : cases) {
+        PLayer* list = add_layer(*app_layer, c.what);
+        set_attr(*list, "Bind", std::string("ThemeList"));
+        PLayer* card = add_layer(*list, "Card", "Button");
+        for (const char* side : {"Left", "Top", "Right", "Bottom"}) {
+            set_attr(*card, std::string("Padding.") + side, c.style_padding);
+        }
+        if (c.style_border > 0) {
+            set_attr(*add_layer(*card, "Border"), "Thickness", c.style_border);
+        }
+    }
+    const RenderNode tree = build();
+    for (const Case& c : cases) {
+        const RenderNode* items = find_node(tree, std::string("App/") + c.what);
+        ASSERT_NE(items, nullptr) << c.what;
+        ASSERT_EQ(items->children.size(), 2u) << c.what;
+        for (const RenderNode& item : items->children) {
+            const RenderProps& p = item.props;
+            const double expected = item.name == "Dark (p)" ? c.active_inset : c.other_inset;
+            for (const double padding :
+                 {p.padding_left, p.padding_top, p.padding_right, p.padding_bottom}) {
+                EXPECT_EQ(std::trunc(p.border_width) + std::trunc(padding), expected)
+                    << c.what << ", " << item.name;
+            }
+        }
+    }
 }
 
 TEST(SplitTrimmed, CutsAtSemicolonsAndTrims) {

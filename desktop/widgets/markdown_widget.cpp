@@ -5,7 +5,10 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -21,6 +24,7 @@
 #include "app/render_props.hpp"
 #include "desktop/widgets/fonts.hpp"
 #include "desktop/widgets/markdown_bounds.hpp"
+#include "desktop/widgets/markdown_bullets.hpp"
 #include "desktop/widgets/raster_image.hpp"
 
 namespace Zintra {
@@ -250,6 +254,7 @@ void MarkdownWidget::render() {
     edit.beginEditBlock();
     import_bounded_markdown(*document(), source);
     bound_nesting(*document());
+    take_over_bullets(*document());
     style_code_and_links(*document(), parsed(code_background), parsed(color));
     edit.endEditBlock();
     fit_height();
@@ -320,6 +325,14 @@ void MarkdownWidget::load_pending_images() {
     }
     // The images take their sizes only in a new layout.
     document()->markContentsDirty(0, document()->characterCount());
+}
+
+void MarkdownWidget::paintEvent(QPaintEvent* event) {
+    QTextBrowser::paintEvent(event);
+    QPainter painter(viewport());
+    const QPointF offset(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    paint_bullets(painter, *document(), offset, QRectF(event->rect()).translated(-offset),
+                  palette().color(QPalette::Text));
 }
 
 void MarkdownWidget::wheelEvent(QWheelEvent* event) {

@@ -69,6 +69,8 @@ protected:
     // give way to the older ones. The colours are applied again after each; the document itself
     // keeps its formats.
     bool event(QEvent* event) override;
+    // The document as Qt paints it, then the list bullets this view sets itself.
+    void paintEvent(QPaintEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -193,6 +194,62 @@ TEST(MarkdownWidget, HeightFollowsTheDocumentAndGrowsWhenNarrower) {
     const int narrow = widget.height();
     widget.set_markdown("One line.");
     EXPECT_LT(widget.height(), narrow);
+}
+
+// The painted columns that hold ink, left to right, as runs [first, end).
+std::vector<std::pair<int, int>> inked_runs(const QImage& image) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < image.width(); ++x) {
+        bool inked = false;
+        for (int y = 0; y < image.height() && !inked; ++y) {
+            inked = image.pixelColor(x, y).alpha() > 0;
+        }
+        if (inked && (runs.empty() || runs.back().second != x)) {
+            runs.emplace_back(x, x + 1);
+        } else if (inked) {
+            runs.back().second = x + 1;
+        }
+    }
+    return runs;
+}
+
+TEST(MarkdownWidget, ABulletStandsHalfAnEmFromItsText) {
+    RenderProps props;
+    props.font_size = 28;
+    Shown shown("- I", props);
+    const QFontMetricsF body(shown.widget.document()->defaultFont());
+    const std::vector<std::pair<int, int>> runs = inked_runs(testing::painted(shown.widget));
+    ASSERT_EQ(runs.size(), 2u) << "the bullet and the letter";
+    const auto [bullet_start, bullet_end] = runs[0];
+    const int gap = runs[1].first - bullet_end;
+    EXPECT_NEAR(bullet_end - bullet_start, body.lineSpacing() / 3, 2);
+    // The letter's own side bearing stands in the gap too.
+    const double half_em = props.font_size / 2;
+    EXPECT_GE(gap, half_em - 1);
+    EXPECT_LE(gap, half_em + body.leftBearing('I') + 2);
+}
+
+// A scroll area exposes a long document a strip at a time.
+TEST(MarkdownWidget, AStripPaintedAloneShowsItsBullets) {
+    Shown shown(QString("- item\n").repeated(40));
+    MarkdownWidget& widget = shown.widget;
+    const QRect strip(0, widget.height() / 2, widget.width(), 40);
+    QImage image(widget.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    widget.QWidget::render(&image, QPoint(), QRegion(strip), QWidget::DrawChildren);
+    const std::vector<std::pair<int, int>> runs =
+        inked_runs(image.copy(QRect(QPoint(), strip.size())));
+    ASSERT_FALSE(runs.empty());
+    const QImage whole = testing::painted(widget);
+    EXPECT_EQ(runs.front(), inked_runs(whole).front()) << "the bullets' column";
+}
+
+TEST(MarkdownWidget, NumberedListsKeepTheirNumbers) {
+    Shown shown("1. one\n2. two");
+    const QTextBlock first = shown.widget.document()->begin();
+    ASSERT_NE(first.textList(), nullptr);
+    EXPECT_EQ(first.textList()->format().style(), QTextListFormat::ListDecimal);
+    EXPECT_EQ(first.textList()->itemText(first), "1.");
 }
 
 TEST(MarkdownWidget, ACollapsedWidgetStaysCollapsedWhenItsDocumentChanges) {

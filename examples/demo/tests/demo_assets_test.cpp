@@ -157,6 +157,36 @@ TEST_F(DemoAssets, DialogsStretchTheirTitleBarAndBodyAcrossTheirWidth) {
     }
 }
 
+// A primary action's label is set like the other primary action's own text,
+// and the documentation link reads as a link: regular text over a rule in its
+// own colour, not a bold label.
+TEST_F(DemoAssets, PrimaryActionsAreAlikeAndTheDocsLinkReadsAsALink) {
+    app.hidden_nodes.clear();
+    const RenderNode tree = render();
+    const std::string dialog = "App/Theme Directories Dialog/Body";
+    const RenderNode* check = find_node(
+        tree,
+        "App/Demo Window/Settings Menu/App Settings/Version Section/Actions/Check Updates Button");
+    const RenderNode* add = find_node(tree, dialog + "/Footer/Add Directory Button/Add Label");
+    ASSERT_NE(check, nullptr);
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->props.font_weight, check->props.font_weight);
+    EXPECT_EQ(add->props.text_color, check->props.text_color);
+
+    const RenderNode* message = find_node(tree, dialog + "/Empty State/Empty Message");
+    const RenderNode* link =
+        find_node(tree, dialog + "/Empty State/Learn More Button/Learn More Label");
+    ASSERT_NE(message, nullptr);
+    ASSERT_NE(link, nullptr);
+    ASSERT_EQ(child_names(*link), (std::vector<std::string>{"Label", "Underline"}));
+    const RenderNode& text = link->children[0];
+    const RenderNode& underline = link->children[1];
+    EXPECT_EQ(text.text, "Learn about custom themes");
+    EXPECT_EQ(text.props.font_weight, message->props.font_weight);
+    EXPECT_EQ(underline.props.height, 1);
+    EXPECT_EQ(underline.props.fill, text.props.text_color);
+}
+
 TEST_F(DemoAssets, ACheckBoxShowsItsMarkOnlyWhileChecked) {
     const std::string toggle = "App/Demo Window/App Pane/Welcome/Toggle";
     const auto mark_opacity = [&] {

@@ -1,0 +1,233 @@
+// The demo's window as the program builds it, at the sizes a user may give it:
+// on every page each button and label stands whole inside the window, and
+// choosing a theme moves nothing.
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QRect>
+#include <QWidget>
+#include <algorithm>
+#include <map>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/zapp.hpp"
+#include "desktop/automation.hpp"
+#include "desktop/view/desktop_view.hpp"
+#include "desktop/widgets/box_widget.hpp"
+#include "examples/demo/demo_window.hpp"
+
+namespace Zintra {
+namespace {
+
+const std::string source_root = ZINTRA_SOURCE_DIR;
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+}
+
+std::string widget_path(const QWidget* widget, const QWidget* window) {
+    std::string path;
+    for (; widget != nullptr && widget != window; widget = widget->parentWidget()) {
+        if (!widget->objectName().isEmpty()) {
+            path = widget->objectName().toStdString() + (path.empty() ? "" : "/" + path);
+        }
+    }
+    return path;
+}
+
+bool is_scroll_viewport(const QWidget* widget) {
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(widget->parentWidget());
+    return area != nullptr && area->viewport() == widget;
+}
+
+// What cuts the widget off, or "" when it stands whole. Every ancestor up to the
+// window clips it, a scroll area's viewport only sideways: scrolling brings the
+// rest into view, and nothing in the demo scrolls sideways.
+std::string clipper(const QWidget* widget, const QWidget* window) {
+    QRect rect = widget->rect();
+    for (const QWidget* child = widget; child != window; child = child->parentWidget()) {
+        const QWidget* parent = child->parentWidget();
+        rect.translate(child->pos());
+        const QRect bounds = parent->rect();
+        const bool scrolls = is_scroll_viewport(parent);
+        if (rect.left() < bounds.left() || rect.right() > bounds.right() ||
+            (!scrolls && (rect.top() < bounds.top() || rect.bottom() > bounds.bottom()))) {
+            return parent == window ? std::string("the window") : widget_path(parent, window);
+        }
+        if (scrolls) {
+            rect = QRect(rect.left(), bounds.top(), rect.width(), bounds.height());
+        }
+    }
+    return {};
+}
+
+// How the label's text is cut, or "" when it reads whole.
+std::string cut_text(const QLabel& label) {
+    const QString text = label.text();
+    const QFontMetrics metrics(label.font());
+    const int room = label.contentsRect().width() - 2 * label.margin();
+    if (!label.wordWrap()) {
+        const int needed = metrics.horizontalAdvance(text);
+        return needed > room
+                   ? "needs " + std::to_string(needed) + " px, has " + std::to_string(room)
+                   : std::string();
+    }
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (metrics.horizontalAdvance(word) > room) {
+            return "the word \"" + word.toStdString() + "\" is wider than " + std::to_string(room) +
+                   " px";
+        }
+    }
+    const int needed = label.heightForWidth(label.width());
+    return label.height() < needed ? "its lines need " + std::to_string(needed) + " px, has " +
+                                         std::to_string(label.height())
+                                   : std::string();
+}
+
+// Every button and label the user sees in the main window that does not stand
+// whole in it, or whose text does not fit it.
+std::vector<std::string> cut_widgets(QWidget* window) {
+    std::vector<std::string> cut;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (widget->window() != window || !widget->isVisibleTo(window)) {
+            continue;
+        }
+        const auto* label = qobject_cast<const QLabel*>(widget);
+        const auto* box = dynamic_cast<const ZBoxWidget*>(widget);
+        const bool button = box != nullptr && box->click_callback;
+        if ((label == nullptr || label->text().isEmpty()) && !button) {
+            continue;
+        }
+        const std::string what = label != nullptr ? "label \"" + label->text().toStdString() + "\""
+                                                  : "button " + widget_path(widget, window);
+        if (const std::string by = clipper(widget, window); !by.empty()) {
+            cut.push_back(what + " is cut by " + by);
+        }
+        if (label != nullptr) {
+            if (const std::string how = cut_text(*label); !how.empty()) {
+                cut.push_back(what + ": " + how);
+            }
+        }
+    }
+    return cut;
+}
+
+// The demo as the program starts it, in a main window of the given size.
+class DemoWindow : public ::testing::Test {
+protected:
+    void open(int width, int height) {
+        ASSERT_TRUE(app.load_styles_and_themes(source_root + "/themes", source_root + "/styles",
+                                               "Dark (plindorllc)",
+                                               {source_root + "/examples/demo/styles"}));
+        app.states.insert("Desktop");
+        // With an update manifest configured, the application page offers its check.
+        app.app_version = "3.0.1";
+        app.settings["update.manifest_url"] = "https://downloads.zintra.example/manifest.json";
+        build_demo_app(app);
+        window = make_desktop_view(app);
+        window->setMinimumSize(std::min(width, 360), std::min(height, 240));
+        window->resize(width, height);
+        window->show();
+        settle();
+        ASSERT_EQ(window->size(), QSize(width, height));
+    }
+    void press(const std::string& path) {
+        automation_act(window, path);
+        settle();
+    }
+    // The view goes with its window before the application, so no render it
+    // requested can reach the application afterwards.
+    void TearDown() override { delete window; }
+
+    ZApp app;
+    QWidget* window = nullptr;
+};
+
+class DemoWindowAtSize : public DemoWindow, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(DemoWindowAtSize, EveryButtonAndLabelOfEveryPageStandsWholeInTheWindow) {
+    const QSize size = GetParam();
+    open(size.width(), size.height());
+    struct Page {
+        const char* name;
+        const char* press;  // "" for the page the window opens on
+    };
+    for (const Page& page :
+         {Page{"home", ""}, Page{"application settings", "Right Tabs/Settings Tab"},
+          Page{"appearance settings", "Sidebar/Appearance Tab"}}) {
+        if (*page.press != '\0') {
+            press(page.press);
+        }
+        EXPECT_EQ(cut_widgets(window), std::vector<std::string>{})
+            << "the " << page.name << " page at " << size.width() << " x " << size.height();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DemoWindowAtSize,
+                         ::testing::Values(QSize(360, 600), QSize(420, 600), QSize(1000, 700)));
+
+// A card's place in its list and where its texts start in the card.
+struct CardGeometry {
+    QRect card;
+    std::vector<std::pair<int, int>> texts;
+    bool operator==(const CardGeometry&) const = default;
+};
+
+void PrintTo(const CardGeometry& geometry, std::ostream* out) {
+    const auto print = [out](const QRect& r) {
+        *out << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    };
+    print(geometry.card);
+    *out << " with texts at";
+    for (const auto& [x, y] : geometry.texts) {
+        *out << " " << x << "," << y;
+    }
+}
+
+std::map<std::string, CardGeometry> card_geometries(QWidget* window) {
+    std::map<std::string, CardGeometry> cards;
+    QWidget* list = resolve_widget_path({"Theme List"}, window);
+    if (list == nullptr) {
+        return cards;
+    }
+    for (auto* card : list->findChildren<ZBoxWidget*>(Qt::FindDirectChildrenOnly)) {
+        CardGeometry& geometry = cards[card->objectName().toStdString()];
+        geometry.card = card->geometry();
+        for (const QLabel* text : card->findChildren<QLabel*>()) {
+            const QPoint start = text->mapTo(card, QPoint());
+            geometry.texts.emplace_back(start.x(), start.y());
+        }
+    }
+    return cards;
+}
+
+TEST_F(DemoWindow, ChoosingAThemeMovesNoCardAndNoText) {
+    open(1000, 700);
+    press("Right Tabs/Settings Tab");
+    press("Sidebar/Appearance Tab");
+    const std::map<std::string, CardGeometry> first = card_geometries(window);
+    ASSERT_GE(first.size(), 2u);
+    const CardGeometry& dark = first.begin()->second;
+    ASSERT_EQ(dark.texts.size(), 2u) << "the theme's name and publisher";
+    for (const auto& [key, geometry] : first) {
+        EXPECT_EQ(geometry.card.height(), dark.card.height()) << key << " with Dark active";
+        EXPECT_EQ(geometry.texts, dark.texts) << key << " with Dark active";
+    }
+    for (const auto& [key, geometry] : first) {
+        press("Theme List/" + key);
+        ASSERT_EQ(app.active_theme, key);
+        EXPECT_EQ(card_geometries(window), first) << "with " << key << " active";
+    }
+}
+
+}  // namespace
+}  // namespace Zintra
