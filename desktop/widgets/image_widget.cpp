@@ -110,7 +110,7 @@ void ImageWidget::start_download(const QString& address) {
                 return;
             }
             decode_in_background(
-                [body = std::move(*body)] { return decode_raster_image(body); },
+                [body = std::move(*body)] { return decode_raster_image(body).image; },
                 [widget, address](const QImage& image) { take_download(widget, address, image); });
         });
 }

@@ -63,6 +63,16 @@ QSize bounded_size(QSize size, int max_width) {
     return {std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale))};
 }
 
+// The limit is the process's own, read by every reader: it is set once, before
+// the first decode, and never changes after.
+void limit_reader_allocations() {
+    static const bool limited = [] {
+        QImageReader::setAllocationLimit(max_reader_allocation_mib);
+        return true;
+    }();
+    (void)limited;
+}
+
 }  // namespace
 
 std::optional<QSize> raster_image_size(const QByteArray& bytes) {
@@ -70,7 +80,8 @@ std::optional<QSize> raster_image_size(const QByteArray& bytes) {
     return readable_size(content.reader);
 }
 
-QImage decode_raster_image(const QByteArray& bytes, int max_width) {
+DecodedRaster decode_raster_image(const QByteArray& bytes, int max_width) {
+    limit_reader_allocations();
     ContentReader content(bytes);
     const std::optional<QSize> size = readable_size(content.reader);
     if (!size) {
@@ -79,7 +90,14 @@ QImage decode_raster_image(const QByteArray& bytes, int max_width) {
     if (const QSize decoded = bounded_size(*size, max_width); decoded != *size) {
         content.reader.setScaledSize(decoded);
     }
-    return content.reader.read();
+    DecodedRaster decoded{content.reader.read(), {}};
+    decoded.read_size = decoded.image.size();
+    if (const QSize bounded = bounded_size(decoded.read_size, max_width);
+        bounded != decoded.read_size) {
+        decoded.image =
+            decoded.image.scaled(bounded, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return decoded;
 }
 
 }  // namespace Zintra

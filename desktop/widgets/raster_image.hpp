@@ -22,15 +22,31 @@ inline constexpr qint64 max_source_pixels = qint64(10000) * 10000;
 // decoded scaled down to this many pixels, keeping their aspect ratio.
 inline constexpr qint64 max_decoded_pixels = qint64(3840) * 2160;
 
+// What Qt's readers may allocate for one image, whatever its header announced
+// (a GIF's first frame on a far larger screen, an icon's directory entry
+// around a far larger PNG). Twice the bytes of max_decoded_pixels at 4 bytes a
+// pixel: the JPEG reader decodes in eighths of the full size and scales from
+// there, up to (4/3)² the pixels asked for.
+inline constexpr int max_reader_allocation_mib = 64;
+
 // The image's own size, when the bytes are a raster image of at most
 // max_source_pixels; nothing otherwise.
 std::optional<QSize> raster_image_size(const QByteArray& bytes);
 
-// Decodes the bytes as a raster image, or gives a null image. An image wider
-// than max_width (when it is above 0) is decoded at that width, and one of more
-// than max_decoded_pixels at that many. PNG and JPEG scale while they read, so
-// their full size is never held in memory; other formats (BMP, GIF) are read
-// whole, within Qt's allocation limit, and scaled afterwards.
-QImage decode_raster_image(const QByteArray& bytes, int max_width = 0);
+struct DecodedRaster {
+    QImage image;  // null when the bytes did not decode
+    // The size the reader made the image at, before it was held to the
+    // bounds: larger than announced when the header lies.
+    QSize read_size;
+};
+
+// Decodes the bytes as a raster image of the size raster_image_size gives. An
+// image wider than max_width (when it is above 0) is decoded at that width,
+// and one of more than max_decoded_pixels at that many. PNG and JPEG scale
+// while they read, so their full size is never held in memory; other formats
+// (BMP, GIF) are read whole, within the allocation limit above, and scaled
+// afterwards. An image that the reader makes larger than its header announced
+// is scaled down to the same bounds.
+DecodedRaster decode_raster_image(const QByteArray& bytes, int max_width = 0);
 
 }  // namespace Zintra

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "desktop/services/network_reply.hpp"
+#include "desktop/tests/support/hostile_images.hpp"
 #include "desktop/tests/support/large_png.hpp"
 #include "desktop/tests/support/qt_test_support.hpp"
 #include "desktop/tests/support/test_http_server.hpp"
@@ -215,6 +216,27 @@ TEST_F(DownloadedImageTest, AnImageThatDecodesLargeIsScaledDownOffTheGuiThread) 
     EXPECT_EQ(image->pixmap.size(), QSize(2880, 2880));
     EXPECT_LE(qint64(image->pixmap.width()) * image->pixmap.height(), max_decoded_pixels);
     EXPECT_TRUE(near_color(paint_widget(*image).pixelColor(10, 10), Qt::red));
+}
+
+TEST_F(DownloadedImageTest, AGifWhoseHeaderLiesIsShownWithinThePixelBound) {
+    // 35 bytes each, announcing 1 x 1: one too large to decode, one decoded past the bound.
+    const QString refused = address("/huge.gif");
+    const QString scaled = address("/large.gif");
+    const auto show = [&](const QString& url, QSize screen) {
+        auto image = make_image(image_props(url.toStdString()));
+        const int requests = server_.request_count();
+        EXPECT_TRUE(wait_until([&] { return server_.request_count() == requests + 1; }));
+        server_.answer_all(
+            testing::TestHttpServer::answer(200, "OK", testing::lying_gif_bytes(screen)));
+        EXPECT_TRUE(wait_until([&] { return !image->loading; }, 20000));
+        return image;
+    };
+    const auto huge = show(refused, {5700, 5700});
+    EXPECT_TRUE(huge->pixmap.isNull());
+    EXPECT_FALSE(pixmap_cache().contains(refused));
+    const auto large = show(scaled, {3000, 3000});
+    EXPECT_EQ(large->pixmap.size(), QSize(2880, 2880));
+    EXPECT_GE(pixmap_cache().total_bytes(), qint64(2880) * 2880 * 4) << "the cache counts it";
 }
 
 TEST_F(DownloadedImageTest, ImagesShownAndDestroyedInTurnKeepTheCacheWithinItsBudget) {
