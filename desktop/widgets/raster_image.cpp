@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "desktop/widgets/jpeg_markers.hpp"
+
 namespace Zintra {
 
 namespace {
@@ -34,14 +36,25 @@ struct ContentReader {
     QImageReader reader;
 };
 
+bool within_jpeg_bounds(const QByteArray& bytes, QSize size) {
+    const JpegMarkers markers = read_jpeg_markers(bytes, max_jpeg_scans);
+    return markers.scans <= max_jpeg_scans &&
+           (!markers.progressive ||
+            qint64(size.width()) * size.height() <= max_progressive_jpeg_pixels);
+}
+
 // The size the reader announces, when its format is a raster one and the size
-// is within the limit.
-std::optional<QSize> readable_size(QImageReader& reader) {
-    if (!is_raster_format(reader.format())) {
+// and (for a JPEG) its frame and scans are within the bounds.
+std::optional<QSize> readable_size(QImageReader& reader, const QByteArray& bytes) {
+    const QByteArray format = reader.format();
+    if (!is_raster_format(format)) {
         return std::nullopt;
     }
     const QSize size = reader.size();
     if (size.isEmpty() || qint64(size.width()) * size.height() > max_source_pixels) {
+        return std::nullopt;
+    }
+    if (format == "jpeg" && !within_jpeg_bounds(bytes, size)) {
         return std::nullopt;
     }
     return size;
@@ -77,13 +90,13 @@ void limit_reader_allocations() {
 
 std::optional<QSize> raster_image_size(const QByteArray& bytes) {
     ContentReader content(bytes);
-    return readable_size(content.reader);
+    return readable_size(content.reader, bytes);
 }
 
 DecodedRaster decode_raster_image(const QByteArray& bytes, int max_width) {
     limit_reader_allocations();
     ContentReader content(bytes);
-    const std::optional<QSize> size = readable_size(content.reader);
+    const std::optional<QSize> size = readable_size(content.reader, bytes);
     if (!size) {
         return {};
     }

@@ -22,6 +22,17 @@ inline constexpr qint64 max_source_pixels = qint64(10000) * 10000;
 // decoded scaled down to this many pixels, keeping their aspect ratio.
 inline constexpr qint64 max_decoded_pixels = qint64(3840) * 2160;
 
+// The decoder of a progressive JPEG holds the coefficients of the whole image,
+// 6 to 8 bytes a pixel, until its last scan, whatever size it is read at (a
+// 10000 x 10000 one holds 664 MB): larger progressive JPEGs are refused, so
+// that one decode holds at most about 100 MB.
+inline constexpr qint64 max_progressive_jpeg_pixels = max_decoded_pixels;
+
+// Encoders write a JPEG in at most a few dozen scans, and every scan is a pass
+// over the whole image: one that repeats a scan thousands of times takes
+// minutes to decode, so JPEGs of more scans are refused.
+inline constexpr int max_jpeg_scans = 64;
+
 // What Qt's readers may allocate for one image, whatever its header announced
 // (a GIF's first frame on a far larger screen, an icon's directory entry
 // around a far larger PNG). Twice the bytes of max_decoded_pixels at 4 bytes a
@@ -30,7 +41,8 @@ inline constexpr qint64 max_decoded_pixels = qint64(3840) * 2160;
 inline constexpr int max_reader_allocation_mib = 64;
 
 // The image's own size, when the bytes are a raster image of at most
-// max_source_pixels; nothing otherwise.
+// max_source_pixels (and, for a JPEG, within the bounds above); nothing
+// otherwise.
 std::optional<QSize> raster_image_size(const QByteArray& bytes);
 
 struct DecodedRaster {

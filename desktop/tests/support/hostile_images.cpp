@@ -1,5 +1,8 @@
 #include "desktop/tests/support/hostile_images.hpp"
 
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
 #include <QtEndian>
 
 namespace Zintra::testing {
@@ -17,6 +20,9 @@ void append_le32(QByteArray& bytes, qint64 value) {
     qToLittleEndian(quint32(value), field);
     bytes.append(field, 4);
 }
+
+const QByteArray kStartOfScan("\xff\xda", 2);
+const QByteArray kEndOfImage("\xff\xd9", 2);
 
 }  // namespace
 
@@ -50,6 +56,31 @@ QByteArray lying_icon_bytes(IconKind kind, const QByteArray& png) {
     append_le32(icon, png.size());
     append_le32(icon, directory_end);
     return icon + png;
+}
+
+QByteArray jpeg_bytes(QSize size, bool progressive) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(90, 120, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return bytes;
+}
+
+QByteArray jpeg_with_scans(const QByteArray& jpeg, int scans) {
+    // The writer's tables and data hold no 0xff 0xda of their own: only its
+    // scans begin so.
+    const qsizetype last_scan = jpeg.lastIndexOf(kStartOfScan);
+    const qsizetype end = jpeg.lastIndexOf(kEndOfImage);
+    const QByteArray scan = jpeg.mid(last_scan, end - last_scan);
+    QByteArray repeated = jpeg.left(end);
+    for (int k = int(jpeg.count(kStartOfScan)); k < scans; ++k) {
+        repeated += scan;
+    }
+    return repeated + kEndOfImage;
 }
 
 }  // namespace Zintra::testing

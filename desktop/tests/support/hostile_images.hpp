@@ -15,4 +15,11 @@ enum class IconKind { Icon, Cursor };
 // given, whatever size the PNG is.
 QByteArray lying_icon_bytes(IconKind kind, const QByteArray& png);
 
+// A JPEG of one colour as Qt's writer makes it, baseline or progressive.
+QByteArray jpeg_bytes(QSize size, bool progressive);
+
+// The JPEG with its last scan repeated until it holds `scans` scans in all, as
+// a hostile encoder may: each repeat costs a pass over the whole image.
+QByteArray jpeg_with_scans(const QByteArray& jpeg, int scans);
+
 }  // namespace Zintra::testing

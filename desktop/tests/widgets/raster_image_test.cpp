@@ -118,5 +118,34 @@ TEST(RasterImage, ImagesWhoseHeaderLiesAreHeldToTheSameBounds) {
     }
 }
 
+struct JpegCase {
+    const char* name;
+    QByteArray bytes;
+    bool decodes;
+};
+
+// A progressive JPEG's decoder holds the whole image's coefficients and passes over them once a
+// scan, so progressive ones are held to the decoded bound, and every JPEG to a few dozen scans.
+TEST(RasterImage, JpegsAreHeldToTheirFrameAndScanBounds) {
+    using testing::jpeg_bytes;
+    using testing::jpeg_with_scans;
+    ASSERT_EQ(qint64(2880) * 2880, max_progressive_jpeg_pixels);
+    const QByteArray small = jpeg_bytes({40, 30}, true);
+    const JpegCase cases[] = {
+        {"a baseline JPEG past the progressive bound", jpeg_bytes({2881, 2880}, false), true},
+        {"a progressive JPEG at its bound", jpeg_bytes({2880, 2880}, true), true},
+        {"a progressive JPEG past its bound", jpeg_bytes({2881, 2880}, true), false},
+        {"as many scans as are read", jpeg_with_scans(small, max_jpeg_scans), true},
+        {"one scan more", jpeg_with_scans(small, max_jpeg_scans + 1), false},
+    };
+    for (const JpegCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(raster_image_size(c.bytes).has_value(), c.decodes);
+        const QImage image = decode_raster_image(c.bytes).image;
+        EXPECT_EQ(image.isNull(), !c.decodes);
+        EXPECT_LE(qint64(image.width()) * image.height(), max_decoded_pixels);
+    }
+}
+
 }  // namespace
 }  // namespace Zintra
