@@ -110,7 +110,9 @@ void ImageWidget::start_download(const QString& address) {
                 return;
             }
             decode_in_background(
-                [body = std::move(*body)] { return decode_raster_image(body).image; },
+                [body = std::move(*body)](std::stop_token stop) {
+                    return decode_raster_image(body, 0, std::move(stop)).image;
+                },
                 [widget, address](const QImage& image) { take_download(widget, address, image); });
         });
 }

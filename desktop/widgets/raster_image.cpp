@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "desktop/widgets/jpeg_markers.hpp"
 
@@ -25,14 +26,32 @@ bool is_raster_format(const QByteArray& format) {
     return std::find(raster_formats.begin(), raster_formats.end(), name) != raster_formats.end();
 }
 
+// Bytes in memory that give no more once a stop is asked for: a reader then
+// meets the end of its data and gives up (the JPEG reader finishes at once
+// with what it has).
+class StoppableBuffer : public QBuffer {
+public:
+    explicit StoppableBuffer(std::stop_token stop) : stop_(std::move(stop)) {}
+
+protected:
+    qint64 readData(char* data, qint64 max_size) override {
+        return stop_.stop_requested() ? -1 : QBuffer::readData(data, max_size);
+    }
+
+private:
+    std::stop_token stop_;
+};
+
 // A reader of bytes in memory. Without a file name it picks the format from
 // the content alone.
 struct ContentReader {
-    explicit ContentReader(const QByteArray& bytes) : reader(&buffer) {
+    explicit ContentReader(const QByteArray& bytes, std::stop_token stop = {})
+        : buffer(std::move(stop)), reader(&buffer) {
         buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
+        // Every read asks the buffer, so a stop holds from the next one.
+        buffer.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
-    QBuffer buffer;
+    StoppableBuffer buffer;
     QImageReader reader;
 };
 
@@ -93,9 +112,9 @@ std::optional<QSize> raster_image_size(const QByteArray& bytes) {
     return readable_size(content.reader, bytes);
 }
 
-DecodedRaster decode_raster_image(const QByteArray& bytes, int max_width) {
+DecodedRaster decode_raster_image(const QByteArray& bytes, int max_width, std::stop_token stop) {
     limit_reader_allocations();
-    ContentReader content(bytes);
+    ContentReader content(bytes, std::move(stop));
     const std::optional<QSize> size = readable_size(content.reader, bytes);
     if (!size) {
         return {};

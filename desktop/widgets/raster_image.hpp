@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QtGlobal>
 #include <optional>
+#include <stop_token>
 
 namespace Zintra {
 
@@ -58,7 +59,9 @@ struct DecodedRaster {
 // while they read, so their full size is never held in memory; other formats
 // (BMP, GIF) are read whole, within the allocation limit above, and scaled
 // afterwards. An image that the reader makes larger than its header announced
-// is scaled down to the same bounds.
-DecodedRaster decode_raster_image(const QByteArray& bytes, int max_width = 0);
+// is scaled down to the same bounds. Once `stop` is asked for, the reader gets
+// no more bytes: the decode ends soon after, and its image is of no use.
+DecodedRaster decode_raster_image(const QByteArray& bytes, int max_width = 0,
+                                  std::stop_token stop = {});
 
 }  // namespace Zintra

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stop_token>
+
 #include "desktop/tests/support/hostile_images.hpp"
 #include "desktop/tests/support/large_png.hpp"
 #include "desktop/tests/support/qt_test_support.hpp"
@@ -145,6 +147,14 @@ TEST(RasterImage, JpegsAreHeldToTheirFrameAndScanBounds) {
         EXPECT_EQ(image.isNull(), !c.decodes);
         EXPECT_LE(qint64(image.width()) * image.height(), max_decoded_pixels);
     }
+}
+
+TEST(RasterImage, ADecodeAskedToStopReadsNoMore) {
+    const QByteArray bytes = testing::large_png_bytes(Qt::red, 300, 200);
+    std::stop_source stop;
+    EXPECT_EQ(decode_raster_image(bytes, 0, stop.get_token()).image.size(), QSize(300, 200));
+    stop.request_stop();
+    EXPECT_TRUE(decode_raster_image(bytes, 0, stop.get_token()).image.isNull());
 }
 
 }  // namespace
