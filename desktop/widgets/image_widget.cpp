@@ -1,12 +1,15 @@
 #include "desktop/widgets/image_widget.hpp"
 
 #include <QFile>
+#include <QHash>
 #include <QImageReader>
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPointer>
+#include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "desktop/services/network_reply.hpp"
 #include "desktop/widgets/asset_dirs.hpp"
@@ -23,6 +26,15 @@ QPixmap read_raster_file(const QString& path) {
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     return QPixmap::fromImage(reader.read());
+}
+
+// The widgets waiting for each address whose download is under way: one
+// download serves every widget that asks for its address meanwhile.
+using Waiting = std::vector<QPointer<ImageWidget>>;
+
+QHash<QString, Waiting>& downloads_under_way() {
+    static QHash<QString, Waiting> downloads;
+    return downloads;
 }
 
 }  // namespace
@@ -60,7 +72,7 @@ void ImageWidget::set_source(const std::string& source_text) {
         if (std::optional<PixmapCache::Found> cached = pixmap_cache().find(address)) {
             show_cached(*cached);
         } else {
-            start_download(address);
+            wait_for_download(address);
         }
         update();
         return;
@@ -95,41 +107,51 @@ void ImageWidget::show_cached(PixmapCache::Found found) {
     cache_hold_ = std::move(found.hold);
 }
 
-void ImageWidget::start_download(const QString& address) {
+void ImageWidget::wait_for_download(const QString& address) {
     loading = true;
-    QNetworkReply* reply = start_image_download(address, http_transfer_timeout_ms);
-    // The reply is its own context: it finishes, fills the cache and goes away
-    // even when the widget is destroyed first.
-    connect(
-        reply, &QNetworkReply::finished, reply,
-        [reply, widget = QPointer<ImageWidget>(this), address] {
-            reply->deleteLater();
-            std::optional<QByteArray> body = image_reply_body(*reply);
-            if (!body) {
-                take_download(widget, address, QImage());
-                return;
-            }
-            decode_in_background(
-                [body = std::move(*body)](std::stop_token stop) {
-                    return decode_raster_image(body, 0, std::move(stop)).image;
-                },
-                [widget, address](const QImage& image) { take_download(widget, address, image); });
-        });
+    const auto under_way = downloads_under_way().find(address);
+    if (under_way == downloads_under_way().end()) {
+        downloads_under_way().insert(address, {this});
+        start_download(address);
+    } else if (std::find(under_way->begin(), under_way->end(), this) == under_way->end()) {
+        under_way->push_back(this);
+    }
 }
 
-void ImageWidget::take_download(const QPointer<ImageWidget>& widget, const QString& address,
-                                const QImage& image) {
+void ImageWidget::start_download(const QString& address) {
+    QNetworkReply* reply = start_image_download(address, http_transfer_timeout_ms);
+    // The reply is its own context: it finishes, fills the cache and goes away
+    // even when every widget waiting for it is destroyed first.
+    connect(reply, &QNetworkReply::finished, reply, [reply, address] {
+        reply->deleteLater();
+        std::optional<QByteArray> body = image_reply_body(*reply);
+        if (!body) {
+            take_download(address, QImage());
+            return;
+        }
+        decode_in_background(
+            [body = std::move(*body)](std::stop_token stop) {
+                return decode_raster_image(body, 0, std::move(stop)).image;
+            },
+            [address](const QImage& image) { take_download(address, image); });
+    });
+}
+
+void ImageWidget::take_download(const QString& address, const QImage& image) {
+    const Waiting waiting = downloads_under_way().take(address);
     std::optional<PixmapCache::Found> cached;
     if (!image.isNull()) {
         cached = pixmap_cache().insert(address, QPixmap::fromImage(image));
     }
-    if (widget.isNull() || QString::fromStdString(widget->source) != address) {
-        return;
-    }
-    widget->loading = false;
-    if (cached) {
-        widget->show_cached(std::move(*cached));
-        widget->update();
+    for (const QPointer<ImageWidget>& widget : waiting) {
+        if (widget.isNull() || QString::fromStdString(widget->source) != address) {
+            continue;
+        }
+        widget->loading = false;
+        if (cached) {
+            widget->show_cached(*cached);
+            widget->update();
+        }
     }
 }
 

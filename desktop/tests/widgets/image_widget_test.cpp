@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <optional>
+#include <vector>
 
 #include "desktop/services/network_reply.hpp"
 #include "desktop/tests/support/hostile_images.hpp"
@@ -216,6 +217,36 @@ TEST_F(DownloadedImageTest, AnImageThatDecodesLargeIsScaledDownOffTheGuiThread) 
     EXPECT_EQ(image->pixmap.size(), QSize(2880, 2880));
     EXPECT_LE(qint64(image->pixmap.width()) * image->pixmap.height(), max_decoded_pixels);
     EXPECT_TRUE(near_color(paint_widget(*image).pixelColor(10, 10), Qt::red));
+}
+
+TEST_F(DownloadedImageTest, WidgetsAskingForAnAddressWhileItDownloadsWaitForThatDownload) {
+    const QString url = address("/avatar.png");
+    std::vector<std::unique_ptr<ImageWidget>> images;
+    for (int k = 0; k < 20; ++k) {
+        images.push_back(make_image(image_props(url.toStdString())));
+        EXPECT_TRUE(images.back()->loading);
+    }
+    ASSERT_TRUE(wait_until([&] { return server_.request_count() >= 1; }));
+    // One destroyed and one sent elsewhere while they wait.
+    images[3].reset();
+    images[4]->set_source("");
+    server_.answer_all(testing::TestHttpServer::answer(200, "OK", png_));
+    ASSERT_TRUE(wait_until([&] { return !images.back()->loading; }));
+    const qint64 shown_key = images.front()->pixmap.cacheKey();
+    EXPECT_FALSE(images.front()->pixmap.isNull());
+    for (std::size_t k = 0; k < images.size(); ++k) {
+        SCOPED_TRACE(k);
+        if (k == 3) {
+            continue;
+        }
+        EXPECT_FALSE(images[k]->loading);
+        EXPECT_EQ(images[k]->pixmap.isNull(), k == 4);
+        if (k != 4) {
+            EXPECT_EQ(images[k]->pixmap.cacheKey(), shown_key);
+        }
+    }
+    testing::spin_for(50);
+    EXPECT_EQ(server_.request_count(), 1);
 }
 
 TEST_F(DownloadedImageTest, AGifWhoseHeaderLiesIsShownWithinThePixelBound) {
