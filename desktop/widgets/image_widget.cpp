@@ -2,16 +2,17 @@
 
 #include <QFile>
 #include <QHash>
-#include <QImageReader>
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPointer>
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "desktop/services/network_reply.hpp"
+#include "desktop/services/regular_file.hpp"
 #include "desktop/widgets/asset_dirs.hpp"
 #include "desktop/widgets/background_decode.hpp"
 #include "desktop/widgets/image_download.hpp"
@@ -22,10 +23,14 @@ namespace Zintra {
 
 namespace {
 
+// A local raster image, read and bounded as a download is: a file the user
+// picked is as much from elsewhere as an address.
 QPixmap read_raster_file(const QString& path) {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    return QPixmap::fromImage(reader.read());
+    const std::unique_ptr<QFile> file = open_regular_file(path);
+    if (!file || file->size() > image_download_limit_bytes) {
+        return {};
+    }
+    return QPixmap::fromImage(decode_raster_image(file->read(file->size())).image);
 }
 
 // The widgets waiting for each address whose download is under way: one
@@ -156,11 +161,11 @@ void ImageWidget::take_download(const QString& address, const QImage& image) {
 }
 
 void ImageWidget::load_svg_file(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const std::unique_ptr<QFile> file = open_regular_file(path);
+    if (!file) {
         return;
     }
-    svg = QString::fromUtf8(file.readAll());
+    svg = QString::fromUtf8(file->readAll());
     render_svg();
 }
 
