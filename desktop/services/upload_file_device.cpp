@@ -1,17 +1,15 @@
 #include "desktop/services/upload_file_device.hpp"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <utility>
+
+#include "desktop/services/regular_file.hpp"
 
 namespace Zintra {
 
 std::unique_ptr<UploadFileDevice> UploadFileDevice::open_file(const QString& path) {
-    if (!QFileInfo(path).isFile()) {
-        return nullptr;
-    }
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly) || file->isSequential()) {
+    std::unique_ptr<QFile> file = open_regular_file(path);
+    if (!file) {
         return nullptr;
     }
     std::unique_ptr<UploadFileDevice> device(new UploadFileDevice(std::move(file)));

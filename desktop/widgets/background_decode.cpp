@@ -7,23 +7,33 @@
 #include <QThreadPool>
 #include <exception>
 #include <memory>
+#include <stop_token>
 #include <utility>
 
 namespace Zintra {
 
 namespace {
 
-// Drops the decodes still queued when it goes with the application object:
-// nobody would see them, and a page of large images would otherwise hold up the
-// exit for as long as all of them take. Those running are waited for.
+// Drops the decodes still queued when it goes with the application object, and
+// asks those running to stop: nobody would see them, and a page of large images
+// would otherwise hold up the exit for as long as all of them take. Those
+// running are waited for until they return.
 class DecodePool : public QThreadPool {
 public:
     using QThreadPool::QThreadPool;
-    ~DecodePool() override { clear(); }
+    ~DecodePool() override {
+        stop_.request_stop();
+        clear();
+    }
+
+    std::stop_token stop_token() const { return stop_.get_token(); }
+
+private:
+    std::stop_source stop_;
 };
 
-QThreadPool& decode_pool() {
-    static QPointer<QThreadPool> pool;
+DecodePool& decode_pool() {
+    static QPointer<DecodePool> pool;
     if (pool.isNull()) {
         pool = new DecodePool(QCoreApplication::instance());
     }
@@ -32,7 +42,8 @@ QThreadPool& decode_pool() {
 
 }  // namespace
 
-void decode_in_background(std::function<QImage()> decode, std::function<void(QImage)> done) {
+void decode_in_background(std::function<QImage(std::stop_token)> decode,
+                          std::function<void(QImage)> done) {
     auto promise = std::make_shared<QPromise<QImage>>();
     // The watcher lives on the GUI thread and goes with the application
     // object; the future tells it of the result however the threads race.
@@ -45,10 +56,11 @@ void decode_in_background(std::function<QImage()> decode, std::function<void(QIm
                      });
     watcher->setFuture(promise->future());
     promise->start();
-    decode_pool().start([promise, decode = std::move(decode)] {
+    DecodePool& pool = decode_pool();
+    pool.start([promise, decode = std::move(decode), stop = pool.stop_token()] {
         QImage image;
         try {
-            image = decode();
+            image = decode(stop);
         } catch (const std::exception&) {
             // An image the memory cannot hold is one that does not decode; an
             // exception must not end the pool's thread.

@@ -1,14 +1,18 @@
 #include "desktop/widgets/image_widget.hpp"
 
 #include <QFile>
-#include <QImageReader>
+#include <QHash>
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPointer>
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "desktop/services/network_reply.hpp"
+#include "desktop/services/regular_file.hpp"
 #include "desktop/widgets/asset_dirs.hpp"
 #include "desktop/widgets/background_decode.hpp"
 #include "desktop/widgets/image_download.hpp"
@@ -19,10 +23,23 @@ namespace Zintra {
 
 namespace {
 
+// A local raster image, read and bounded as a download is: a file the user
+// picked is as much from elsewhere as an address.
 QPixmap read_raster_file(const QString& path) {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    return QPixmap::fromImage(reader.read());
+    const std::unique_ptr<QFile> file = open_regular_file(path);
+    if (!file || file->size() > image_download_limit_bytes) {
+        return {};
+    }
+    return QPixmap::fromImage(decode_raster_image(file->read(file->size())).image);
+}
+
+// The widgets waiting for each address whose download is under way: one
+// download serves every widget that asks for its address meanwhile.
+using Waiting = std::vector<QPointer<ImageWidget>>;
+
+QHash<QString, Waiting>& downloads_under_way() {
+    static QHash<QString, Waiting> downloads;
+    return downloads;
 }
 
 }  // namespace
@@ -60,7 +77,7 @@ void ImageWidget::set_source(const std::string& source_text) {
         if (std::optional<PixmapCache::Found> cached = pixmap_cache().find(address)) {
             show_cached(*cached);
         } else {
-            start_download(address);
+            wait_for_download(address);
         }
         update();
         return;
@@ -95,48 +112,60 @@ void ImageWidget::show_cached(PixmapCache::Found found) {
     cache_hold_ = std::move(found.hold);
 }
 
-void ImageWidget::start_download(const QString& address) {
+void ImageWidget::wait_for_download(const QString& address) {
     loading = true;
-    QNetworkReply* reply = start_image_download(address, http_transfer_timeout_ms);
-    // The reply is its own context: it finishes, fills the cache and goes away
-    // even when the widget is destroyed first.
-    connect(
-        reply, &QNetworkReply::finished, reply,
-        [reply, widget = QPointer<ImageWidget>(this), address] {
-            reply->deleteLater();
-            std::optional<QByteArray> body = image_reply_body(*reply);
-            if (!body) {
-                take_download(widget, address, QImage());
-                return;
-            }
-            decode_in_background(
-                [body = std::move(*body)] { return decode_raster_image(body); },
-                [widget, address](const QImage& image) { take_download(widget, address, image); });
-        });
+    const auto under_way = downloads_under_way().find(address);
+    if (under_way == downloads_under_way().end()) {
+        downloads_under_way().insert(address, {this});
+        start_download(address);
+    } else if (std::find(under_way->begin(), under_way->end(), this) == under_way->end()) {
+        under_way->push_back(this);
+    }
 }
 
-void ImageWidget::take_download(const QPointer<ImageWidget>& widget, const QString& address,
-                                const QImage& image) {
+void ImageWidget::start_download(const QString& address) {
+    QNetworkReply* reply = start_image_download(address, http_transfer_timeout_ms);
+    // The reply is its own context: it finishes, fills the cache and goes away
+    // even when every widget waiting for it is destroyed first.
+    connect(reply, &QNetworkReply::finished, reply, [reply, address] {
+        reply->deleteLater();
+        std::optional<QByteArray> body = image_reply_body(*reply);
+        if (!body) {
+            take_download(address, QImage());
+            return;
+        }
+        decode_in_background(
+            [body = std::move(*body)](std::stop_token stop) {
+                return decode_raster_image(body, 0, std::move(stop)).image;
+            },
+            [address](const QImage& image) { take_download(address, image); });
+    });
+}
+
+void ImageWidget::take_download(const QString& address, const QImage& image) {
+    const Waiting waiting = downloads_under_way().take(address);
     std::optional<PixmapCache::Found> cached;
     if (!image.isNull()) {
         cached = pixmap_cache().insert(address, QPixmap::fromImage(image));
     }
-    if (widget.isNull() || QString::fromStdString(widget->source) != address) {
-        return;
-    }
-    widget->loading = false;
-    if (cached) {
-        widget->show_cached(std::move(*cached));
-        widget->update();
+    for (const QPointer<ImageWidget>& widget : waiting) {
+        if (widget.isNull() || QString::fromStdString(widget->source) != address) {
+            continue;
+        }
+        widget->loading = false;
+        if (cached) {
+            widget->show_cached(*cached);
+            widget->update();
+        }
     }
 }
 
 void ImageWidget::load_svg_file(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const std::unique_ptr<QFile> file = open_regular_file(path);
+    if (!file) {
         return;
     }
-    svg = QString::fromUtf8(file.readAll());
+    svg = QString::fromUtf8(file->readAll());
     render_svg();
 }
 

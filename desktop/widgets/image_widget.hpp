@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QPixmap>
-#include <QPointer>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -17,8 +16,10 @@ namespace Zintra {
 
 // An image from a local raster or SVG file (the SVG recoloured to the text
 // colour and animated like an icon) or from an http(s) address, downloaded once
-// per address into the process-wide cache and decoded off the GUI thread, and
-// held in the cache while the widget shows it; drawn in a rounded, filled box.
+// per address into the process-wide cache (widgets that ask for an address
+// while it downloads wait for that download) and decoded off the GUI thread,
+// and held in the cache while the widget shows it; drawn in a rounded, filled
+// box.
 class ImageWidget : public MediaWidget {
 public:
     explicit ImageWidget(const RenderProps& render_props, QWidget* parent = nullptr);
@@ -44,11 +45,14 @@ protected:
 private:
     void clear_content();
     void show_cached(PixmapCache::Found found);
-    void start_download(const QString& address);
+    // Shows the address once its download is done: the one under way, or one
+    // this starts.
+    void wait_for_download(const QString& address);
+    static void start_download(const QString& address);
     // A finished download (a null image when it failed): into the cache, and
-    // onto the widget when it still lives and still shows that address.
-    static void take_download(const QPointer<ImageWidget>& widget, const QString& address,
-                              const QImage& image);
+    // onto the widgets waiting for it that still live and still show that
+    // address.
+    static void take_download(const QString& address, const QImage& image);
     void load_svg_file(const QString& path);
     void render_svg();
 

@@ -57,6 +57,11 @@ std::optional<QByteArray> data_url_payload(const QUrl& url) {
     return *decoded;
 }
 
+// What an image of that size costs in the document's budget.
+qint64 image_bytes(QSize size) {
+    return qint64(size.width()) * size.height() * 4;
+}
+
 // What a refused image becomes: something to show, so the document does not go
 // on to read the name as a file path.
 QImage nothing_to_show() {
@@ -301,17 +306,24 @@ QImage MarkdownWidget::embedded_image(const QByteArray& payload) {
     if (!size) {
         return nothing_to_show();
     }
-    const qint64 cost = qint64(size->width()) * size->height() * 4;
-    if (cost > image_bytes_left_) {
+    const qint64 announced_cost = image_bytes(*size);
+    if (announced_cost > image_bytes_left_) {
         return nothing_to_show();
     }
-    image_bytes_left_ -= cost;
     // Shown no wider than the text column, so decoded at its width.
     const qreal column =
         document()->textWidth() > 0 ? document()->textWidth() : viewport()->width();
     const int max_width = std::max(1, int(column - 2 * document()->documentMargin()));
-    const QImage image = decode_raster_image(payload, max_width);
-    return image.isNull() ? nothing_to_show() : image;
+    const DecodedRaster decoded = decode_raster_image(payload, max_width);
+    // A header may announce less than its image holds: what the reader made
+    // counts, and once it passes what is left, nothing more is decoded.
+    const qint64 cost = std::max(announced_cost, image_bytes(decoded.read_size));
+    if (cost > image_bytes_left_) {
+        image_bytes_left_ = 0;
+        return nothing_to_show();
+    }
+    image_bytes_left_ -= cost;
+    return decoded.image.isNull() ? nothing_to_show() : decoded.image;
 }
 
 void MarkdownWidget::load_pending_images() {

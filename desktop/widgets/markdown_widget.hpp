@@ -18,7 +18,9 @@ struct RenderProps;
 
 // What decoding the embedded images of one document may cost, counted at the
 // images' own sizes (4 bytes a pixel), since reading an image costs time by its
-// own size however small it is shown: images past the budget show nothing.
+// own size however small it is shown, or at the size the reader made when that
+// is larger than its header announced: images past the budget show nothing,
+// and once a decode passes it, no more images are decoded.
 inline constexpr qint64 max_document_image_bytes = qint64(128) * 1024 * 1024;
 
 // Gives code its background, code blocks wrapping lines, and links their

@@ -6,6 +6,9 @@
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <utility>
+
+#include "desktop/widgets/jpeg_markers.hpp"
 
 namespace Zintra {
 
@@ -23,25 +26,54 @@ bool is_raster_format(const QByteArray& format) {
     return std::find(raster_formats.begin(), raster_formats.end(), name) != raster_formats.end();
 }
 
+// Bytes in memory that give no more once a stop is asked for: a reader then
+// meets the end of its data and gives up (the JPEG reader finishes at once
+// with what it has).
+class StoppableBuffer : public QBuffer {
+public:
+    explicit StoppableBuffer(std::stop_token stop) : stop_(std::move(stop)) {}
+
+protected:
+    qint64 readData(char* data, qint64 max_size) override {
+        return stop_.stop_requested() ? -1 : QBuffer::readData(data, max_size);
+    }
+
+private:
+    std::stop_token stop_;
+};
+
 // A reader of bytes in memory. Without a file name it picks the format from
 // the content alone.
 struct ContentReader {
-    explicit ContentReader(const QByteArray& bytes) : reader(&buffer) {
+    explicit ContentReader(const QByteArray& bytes, std::stop_token stop = {})
+        : buffer(std::move(stop)), reader(&buffer) {
         buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
+        // Every read asks the buffer, so a stop holds from the next one.
+        buffer.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
-    QBuffer buffer;
+    StoppableBuffer buffer;
     QImageReader reader;
 };
 
+bool within_jpeg_bounds(const QByteArray& bytes, QSize size) {
+    const JpegMarkers markers = read_jpeg_markers(bytes, max_jpeg_scans);
+    return markers.scans <= max_jpeg_scans &&
+           (!markers.progressive ||
+            qint64(size.width()) * size.height() <= max_progressive_jpeg_pixels);
+}
+
 // The size the reader announces, when its format is a raster one and the size
-// is within the limit.
-std::optional<QSize> readable_size(QImageReader& reader) {
-    if (!is_raster_format(reader.format())) {
+// and (for a JPEG) its frame and scans are within the bounds.
+std::optional<QSize> readable_size(QImageReader& reader, const QByteArray& bytes) {
+    const QByteArray format = reader.format();
+    if (!is_raster_format(format)) {
         return std::nullopt;
     }
     const QSize size = reader.size();
     if (size.isEmpty() || qint64(size.width()) * size.height() > max_source_pixels) {
+        return std::nullopt;
+    }
+    if (format == "jpeg" && !within_jpeg_bounds(bytes, size)) {
         return std::nullopt;
     }
     return size;
@@ -63,23 +95,41 @@ QSize bounded_size(QSize size, int max_width) {
     return {std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale))};
 }
 
+// The limit is the process's own, read by every reader: it is set once, before
+// the first decode, and never changes after.
+void limit_reader_allocations() {
+    static const bool limited = [] {
+        QImageReader::setAllocationLimit(max_reader_allocation_mib);
+        return true;
+    }();
+    (void)limited;
+}
+
 }  // namespace
 
 std::optional<QSize> raster_image_size(const QByteArray& bytes) {
     ContentReader content(bytes);
-    return readable_size(content.reader);
+    return readable_size(content.reader, bytes);
 }
 
-QImage decode_raster_image(const QByteArray& bytes, int max_width) {
-    ContentReader content(bytes);
-    const std::optional<QSize> size = readable_size(content.reader);
+DecodedRaster decode_raster_image(const QByteArray& bytes, int max_width, std::stop_token stop) {
+    limit_reader_allocations();
+    ContentReader content(bytes, std::move(stop));
+    const std::optional<QSize> size = readable_size(content.reader, bytes);
     if (!size) {
         return {};
     }
     if (const QSize decoded = bounded_size(*size, max_width); decoded != *size) {
         content.reader.setScaledSize(decoded);
     }
-    return content.reader.read();
+    DecodedRaster decoded{content.reader.read(), {}};
+    decoded.read_size = decoded.image.size();
+    if (const QSize bounded = bounded_size(decoded.read_size, max_width);
+        bounded != decoded.read_size) {
+        decoded.image =
+            decoded.image.scaled(bounded, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return decoded;
 }
 
 }  // namespace Zintra

@@ -1,6 +1,9 @@
 #include "desktop/widgets/image_widget.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,9 +12,14 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "desktop/services/network_reply.hpp"
+#include "desktop/tests/support/hostile_images.hpp"
 #include "desktop/tests/support/large_png.hpp"
 #include "desktop/tests/support/qt_test_support.hpp"
 #include "desktop/tests/support/test_http_server.hpp"
@@ -132,6 +140,84 @@ TEST_F(LocalImageTest, MissingFilesShowNothingAndTheSameSourceIsTriedAgain) {
     EXPECT_FALSE(image->pixmap.isNull());
 }
 
+struct LocalBound {
+    const char* name;
+    QByteArray bytes;
+    QSize shown;  // 0 x 0 when nothing is shown
+};
+
+// A file the user picked is as much from elsewhere as a download, and held to the same bounds.
+TEST_F(LocalImageTest, LocalImagesAreHeldToTheBoundsOfDownloads) {
+    QTemporaryDir dir;
+    const QByteArray png = testing::png_bytes(Qt::red);
+    const LocalBound cases[] = {
+        {"past the pixel bound", testing::large_png_bytes(Qt::red, 6000, 6000), {2880, 2880}},
+        {"a GIF whose header lies", testing::lying_gif_bytes({3000, 3000}), {2880, 2880}},
+        {"a file at the size bound",
+         png + QByteArray(image_download_limit_bytes - png.size(), '\0'),
+         {4, 4}},
+        {"a file past the size bound",
+         png + QByteArray(image_download_limit_bytes - png.size() + 1, '\0'),
+         {0, 0}},
+    };
+    int count = 0;
+    for (const LocalBound& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.path() + "/image" + QString::number(++count);
+        ASSERT_TRUE(testing::write_test_file(path, c.bytes));
+        auto image = make_image(image_props(path.toStdString()));
+        EXPECT_EQ(image->pixmap.size(), c.shown);
+    }
+}
+
+// Writes the bytes into a FIFO as soon as something opens it for reading, until told to give up.
+class FifoWriter {
+public:
+    FifoWriter(const QString& path, const QByteArray& bytes)
+        : thread_([this, path = path.toLocal8Bit(), bytes] {
+              using namespace std::chrono_literals;
+              while (!done_) {
+                  const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) {
+                      EXPECT_EQ(::write(fd, bytes.constData(), std::size_t(bytes.size())),
+                                bytes.size());
+                      ::close(fd);
+                      return;
+                  }
+                  std::this_thread::sleep_for(1ms);
+              }
+          }) {}
+    ~FifoWriter() {
+        done_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+TEST_F(LocalImageTest, AnImageSourceNamingAFifoIsNeverOpened) {
+    // Opening a FIFO waits for its writer, on the GUI thread; the writer here lets such a wait end
+    // with an image, so that opening it shows one.
+    QTemporaryDir dir;
+    const QByteArray svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" )"
+        R"(height="4"/></svg>)";
+    const std::pair<const char*, QByteArray> fifos[] = {{"/pipe.png", testing::png_bytes(Qt::red)},
+                                                        {"/pipe.svg", svg}};
+    for (const auto& [name, bytes] : fifos) {
+        SCOPED_TRACE(name);
+        const QString path = dir.path() + name;
+        ASSERT_EQ(::mkfifo(path.toLocal8Bit().constData(), 0600), 0);
+        const FifoWriter writer(path, bytes);
+        auto image = make_image(image_props(path.toStdString()));
+        EXPECT_TRUE(image->pixmap.isNull());
+        EXPECT_FALSE(image->playback.valid());
+        EXPECT_TRUE(image->natural_size().isEmpty());
+    }
+}
+
 TEST(MediaBoxTest, AGradientFillRunsFromTopToBottomAndFadesWithTheWidget) {
     RenderProps props;
     props.fill = "0:#ff0000,1:#0000ff";
@@ -215,6 +301,57 @@ TEST_F(DownloadedImageTest, AnImageThatDecodesLargeIsScaledDownOffTheGuiThread) 
     EXPECT_EQ(image->pixmap.size(), QSize(2880, 2880));
     EXPECT_LE(qint64(image->pixmap.width()) * image->pixmap.height(), max_decoded_pixels);
     EXPECT_TRUE(near_color(paint_widget(*image).pixelColor(10, 10), Qt::red));
+}
+
+TEST_F(DownloadedImageTest, WidgetsAskingForAnAddressWhileItDownloadsWaitForThatDownload) {
+    const QString url = address("/avatar.png");
+    std::vector<std::unique_ptr<ImageWidget>> images;
+    for (int k = 0; k < 20; ++k) {
+        images.push_back(make_image(image_props(url.toStdString())));
+        EXPECT_TRUE(images.back()->loading);
+    }
+    ASSERT_TRUE(wait_until([&] { return server_.request_count() >= 1; }));
+    // One destroyed and one sent elsewhere while they wait.
+    images[3].reset();
+    images[4]->set_source("");
+    server_.answer_all(testing::TestHttpServer::answer(200, "OK", png_));
+    ASSERT_TRUE(wait_until([&] { return !images.back()->loading; }));
+    const qint64 shown_key = images.front()->pixmap.cacheKey();
+    EXPECT_FALSE(images.front()->pixmap.isNull());
+    for (std::size_t k = 0; k < images.size(); ++k) {
+        SCOPED_TRACE(k);
+        if (k == 3) {
+            continue;
+        }
+        EXPECT_FALSE(images[k]->loading);
+        EXPECT_EQ(images[k]->pixmap.isNull(), k == 4);
+        if (k != 4) {
+            EXPECT_EQ(images[k]->pixmap.cacheKey(), shown_key);
+        }
+    }
+    testing::spin_for(50);
+    EXPECT_EQ(server_.request_count(), 1);
+}
+
+TEST_F(DownloadedImageTest, AGifWhoseHeaderLiesIsShownWithinThePixelBound) {
+    // 35 bytes each, announcing 1 x 1: one too large to decode, one decoded past the bound.
+    const QString refused = address("/huge.gif");
+    const QString scaled = address("/large.gif");
+    const auto show = [&](const QString& url, QSize screen) {
+        auto image = make_image(image_props(url.toStdString()));
+        const int requests = server_.request_count();
+        EXPECT_TRUE(wait_until([&] { return server_.request_count() == requests + 1; }));
+        server_.answer_all(
+            testing::TestHttpServer::answer(200, "OK", testing::lying_gif_bytes(screen)));
+        EXPECT_TRUE(wait_until([&] { return !image->loading; }, 20000));
+        return image;
+    };
+    const auto huge = show(refused, {5700, 5700});
+    EXPECT_TRUE(huge->pixmap.isNull());
+    EXPECT_FALSE(pixmap_cache().contains(refused));
+    const auto large = show(scaled, {3000, 3000});
+    EXPECT_EQ(large->pixmap.size(), QSize(2880, 2880));
+    EXPECT_GE(pixmap_cache().total_bytes(), qint64(2880) * 2880 * 4) << "the cache counts it";
 }
 
 TEST_F(DownloadedImageTest, ImagesShownAndDestroyedInTurnKeepTheCacheWithinItsBudget) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/render_props.hpp"
+#include "desktop/tests/support/hostile_images.hpp"
 #include "desktop/tests/support/large_png.hpp"
 #include "desktop/tests/support/qt_test_support.hpp"
 #include "desktop/tests/widgets/pixels.hpp"
@@ -516,6 +517,33 @@ TEST(MarkdownWidget, EmbeddedImagesPastTheDocumentsBudgetShowNothing) {
     // Another text has a budget of its own.
     shown.widget.set_markdown("![2](" + second + ")");
     EXPECT_EQ(loaded_size(shown.widget, second), QSize(column, column));
+}
+
+TEST(MarkdownWidget, EmbeddedImagesWhoseHeaderLiesCountWhatTheyDecodeTo) {
+    // 35 bytes each, announcing a width of 1 and decoding to about 15 MB: the budget holds eight.
+    const auto screen = [](int k) { return QSize(2500 + k, 1500); };
+    const auto decoded_bytes = [&](int k) {
+        return qint64(screen(k).width()) * screen(k).height() * 4;
+    };
+    ASSERT_LE(8 * decoded_bytes(7), max_document_image_bytes);
+    ASSERT_GT(9 * decoded_bytes(0), max_document_image_bytes);
+    QString markdown;
+    std::vector<QString> urls;
+    for (int k = 0; k < 12; ++k) {
+        urls.push_back("data:image/gif;base64," + testing::lying_gif_bytes(screen(k)).toBase64());
+        markdown += "![" + QString::number(k) + "](" + urls.back() + ")\n\n";
+    }
+    Shown shown(markdown, {}, 400);
+    const int column = text_column(shown.widget);
+    for (int k = 0; k < 12; ++k) {
+        SCOPED_TRACE(k);
+        const QSize loaded = loaded_size(shown.widget, urls[std::size_t(k)]);
+        if (k < 8) {
+            EXPECT_EQ(loaded.width(), column);
+        } else {
+            EXPECT_EQ(loaded, QSize(1, 1));
+        }
+    }
 }
 
 TEST(MarkdownWidget, AnEmbeddedSvgNeverShowsTheLocalImageItNames) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <optional>
+#include <stop_token>
 
 #include "desktop/tests/support/qt_test_support.hpp"
 #include "desktop/widgets/background_decode.hpp"
@@ -90,7 +91,7 @@ TEST(BackgroundDecode, DecodesOffTheGuiThreadAndAnswersOnIt) {
     QThread* answered_on = nullptr;
     QImage answer;
     decode_in_background(
-        [&] {
+        [&](std::stop_token) {
             decoded_on = QThread::currentThread();
             QImage image(3, 2, QImage::Format_ARGB32);
             image.fill(Qt::blue);
@@ -107,7 +108,7 @@ TEST(BackgroundDecode, DecodesOffTheGuiThreadAndAnswersOnIt) {
     EXPECT_EQ(answer.size(), QSize(3, 2));
 
     bool failed_answered = false;
-    decode_in_background([]() -> QImage { throw std::bad_alloc(); },
+    decode_in_background([](std::stop_token) -> QImage { throw std::bad_alloc(); },
                          [&](const QImage& image) {
                              failed_answered = true;
                              EXPECT_TRUE(image.isNull());
@@ -124,7 +125,7 @@ TEST(BackgroundDecodeDeathTest, DecodesStillQueuedWhenTheApplicationGoesAreDropp
             static std::atomic<int> started{0};
             for (int k = 0; k < queued; ++k) {
                 decode_in_background(
-                    [] {
+                    [](std::stop_token) {
                         ++started;
                         QThread::msleep(200);
                         return QImage();
@@ -135,6 +136,32 @@ TEST(BackgroundDecodeDeathTest, DecodesStillQueuedWhenTheApplicationGoesAreDropp
             // destroyed again.
             delete QCoreApplication::instance();
             std::_Exit(started < queued ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(BackgroundDecodeDeathTest, ADecodeRunningWhenTheApplicationGoesIsAskedToStop) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static std::atomic<bool> running{false};
+            static std::atomic<bool> asked_to_stop{false};
+            decode_in_background(
+                [](std::stop_token stop) {
+                    running = true;
+                    // Far longer than a decode asked to stop takes to return.
+                    for (int k = 0; k < 10000 && !stop.stop_requested(); ++k) {
+                        QThread::msleep(1);
+                    }
+                    asked_to_stop = stop.stop_requested();
+                    return QImage();
+                },
+                [](const QImage&) { std::_Exit(2); });
+            while (!running) {
+                QThread::msleep(1);
+            }
+            delete QCoreApplication::instance();
+            std::_Exit(asked_to_stop ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
