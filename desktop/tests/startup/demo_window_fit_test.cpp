@@ -93,7 +93,7 @@ std::string cut_text(const QLabel& label) {
                                    : std::string();
 }
 
-// Every button and label the user sees in the main window that does not stand
+// Every button and label the user sees in the window that does not stand
 // whole in it, or whose text does not fit it.
 std::vector<std::string> cut_widgets(QWidget* window) {
     std::vector<std::string> cut;
@@ -169,6 +169,43 @@ TEST_P(DemoWindowAtSize, EveryButtonAndLabelOfEveryPageStandsWholeInTheWindow) {
         }
         EXPECT_EQ(cut_widgets(window), std::vector<std::string>{})
             << "the " << page.name << " page at " << size.width() << " x " << size.height();
+    }
+}
+
+// The dialog windows open over the main window, in the order they opened.
+std::vector<QWidget*> open_dialogs(const QWidget* window) {
+    std::vector<QWidget*> dialogs;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top != window && top->isVisible() && top->isModal()) {
+            dialogs.push_back(top);
+        }
+    }
+    return dialogs;
+}
+
+TEST_P(DemoWindowAtSize, EachDialogStandsInsideTheWindowWithItsControlsWhole) {
+    const QSize size = GetParam();
+    open(size.width(), size.height());
+    press("Right Tabs/Settings Tab");
+    press("Sidebar/Appearance Tab");
+    press("Manage Theme Directories Button");
+    // The update dialog as it offers an update: its widest form, four actions.
+    const std::string update = "App/Update Dialog";
+    for (const char* part : {"", "/Body/Actions/Download Button", "/Body/Actions/Notes Button",
+                             "/Body/Actions/Skip Button"}) {
+        app.hidden_nodes.erase(update + part);
+    }
+    app.texts[update + "/Body/Status"] = "Version 3.2.0 is available. You have 3.0.1.";
+    app.change_notification_hook();
+    settle();
+    const std::vector<QWidget*> dialogs = open_dialogs(window);
+    ASSERT_EQ(dialogs.size(), 2u);
+    for (QWidget* dialog : dialogs) {
+        const std::string name = dialog->findChild<QWidget*>()->objectName().toStdString();
+        EXPECT_LE(dialog->width(), size.width()) << name;
+        EXPECT_LE(dialog->height(), size.height()) << name;
+        EXPECT_EQ(cut_widgets(dialog), std::vector<std::string>{})
+            << name << " at " << size.width() << " x " << size.height();
     }
 }
 
