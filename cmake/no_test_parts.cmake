@@ -1,6 +1,6 @@
 # Included at the end of an application's build file: fails the configuration
-# when the framework's folders hold a test, or a target that links a test or
-# benchmark library.
+# when the framework's folders hold a test, a target that links a test or
+# benchmark library, or a program that the application's build makes by default.
 function(collect_test_parts directory)
     get_property(tests DIRECTORY ${directory} PROPERTY TESTS)
     foreach(test IN LISTS tests)
@@ -11,6 +11,11 @@ function(collect_test_parts directory)
         get_property(libraries TARGET ${target} PROPERTY LINK_LIBRARIES)
         if(libraries MATCHES "GTest::|benchmark::")
             list(APPEND found "target ${target}")
+        endif()
+        get_property(type TARGET ${target} PROPERTY TYPE)
+        get_property(excluded TARGET ${target} PROPERTY EXCLUDE_FROM_ALL)
+        if(type STREQUAL "EXECUTABLE" AND NOT excluded)
+            list(APPEND found "program ${target}")
         endif()
     endforeach()
     get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
@@ -24,5 +29,5 @@ set(found)
 collect_test_parts(${CMAKE_CURRENT_SOURCE_DIR}/zintra)
 if(found)
     list(JOIN found ", " found)
-    message(FATAL_ERROR "The framework brought tests or benchmarks along: ${found}")
+    message(FATAL_ERROR "The framework brought tests, benchmarks or programs along: ${found}")
 endif()

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <tuple>
 
@@ -91,17 +92,25 @@ QWidget* resolve_from(QWidget* window, const std::vector<QString>& segments) {
     return current;
 }
 
-void type_text(QWidget* target, const QString& text) {
+// False when the target holds no line edit to type into.
+bool type_text(QWidget* target, const QString& text) {
     auto* line_edit = qobject_cast<QLineEdit*>(target);
     if (line_edit == nullptr) {
         line_edit = target->findChild<QLineEdit*>();
     }
     if (line_edit == nullptr) {
-        return;
+        return false;
     }
     line_edit->selectAll();
     QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, text, false, 1);
     QCoreApplication::sendEvent(line_edit, &key);
+    return true;
+}
+
+// A step that acts on nothing says so: a misspelt path would otherwise look like a
+// handler that does not run.
+void report_skipped(const std::string& action, const char* reason) {
+    std::fprintf(stderr, "automation: Skipped `%s`: %s.\n", action.c_str(), reason);
 }
 
 // A press without a release, as a user's press reaches the widget.
@@ -238,10 +247,13 @@ void automation_act(QWidget* main_window, const std::string& action) {
     const AutomationAction parsed = parse_action(action);
     QWidget* target = resolve_widget_path(parsed.segments, main_window);
     if (target == nullptr) {
+        report_skipped(action, "no widget has that path");
         return;
     }
     if (parsed.types_text) {
-        type_text(target, parsed.text);
+        if (!type_text(target, parsed.text)) {
+            report_skipped(action, "that widget has no text field");
+        }
     } else {
         press(target);
     }

@@ -194,8 +194,12 @@ TEST_F(WidgetTree, APressDeliversOnePressAtFiveFiveAndNoRelease) {
     EXPECT_EQ(toggle->press_position, QPointF(5, 5));
     EXPECT_EQ(toggle->press_buttons, Qt::MouseButtons(Qt::LeftButton));
     EXPECT_EQ(toggle->releases, 0);
+    ::testing::internal::CaptureStderr();
     automation_act(&main, "Missing/Toggle");
     automation_act(&main, "Hidden Only");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "automation: Skipped `Missing/Toggle`: no widget has that path.\n"
+              "automation: Skipped `Hidden Only`: no widget has that path.\n");
     EXPECT_EQ(clicks, 1) << "an action that resolves to nothing does nothing";
     EXPECT_EQ(hidden_toggle->press_position, QPointF(-1, -1));
 }
@@ -211,7 +215,10 @@ TEST_F(WidgetTree, TextIntoAnEditorReplacesItsTextAsOneUserEdit) {
     automation_act(&main, "Dialog/Search*= a=b ");
     EXPECT_EQ(inputs, std::vector<std::string>{" a=b "});
     EXPECT_EQ(editor->line_edit->text(), " a=b ");
+    ::testing::internal::CaptureStderr();
     automation_act(&main, "Save=ignored");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "automation: Skipped `Save=ignored`: that widget has no text field.\n");
     EXPECT_EQ(inputs.size(), 1u) << "a text action without a line edit is skipped";
 }
 
