@@ -107,7 +107,7 @@ void justify_stretches(bool scroll, const std::string& justify, bool has_flex_ch
 }
 
 bool wants_max_width_container(const RenderProps& props) {
-    return props.max_width > 0 && props.overlay != "SideSheet";
+    return props.max_width > 0 && overlay_form(props.overlay) != OverlayForm::SideSheet;
 }
 
 bool has_margin(const RenderProps& props) {
