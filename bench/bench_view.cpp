@@ -1,13 +1,17 @@
 // The desktop view on an offscreen window over a real application: building a view of N nodes,
 // one text patch against rebuilding the whole tree, appending and removing list entries, the
-// whole path of one keystroke, and the frame ticks of animated icons.
+// whole path of one keystroke (also into a multi-line editor holding a long text), and the frame
+// ticks of animated icons.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +20,8 @@
 #include "app/zapp.hpp"
 #include "desktop/view/view_private.hpp"
 #include "desktop/widgets/asset_dirs.hpp"
+#include "desktop/widgets/bounded_text_edit.hpp"
+#include "desktop/widgets/editor_widget.hpp"
 #include "desktop/widgets/icon_widget.hpp"
 #include "desktop/widgets/root_container.hpp"
 #include "desktop/widgets/svg_frame_clock.hpp"
@@ -60,6 +66,16 @@ App << Zintra/Box:
             Source: "spinner"
             Size.Width: 24
             Size.Height: 24
+)";
+
+// A multi-line editor filling the window, as a notes or log view has it.
+constexpr const char* kNotesStyles = R"(
+App << Zintra/Box:
+    Layout.Direction: "Column"
+    Layout.Align: "Stretch"
+    Notes << Zintra/Editor:
+        Multiline: 1
+        Layout.Grow: 1
 )";
 
 // A rotating ring, as loading indicators draw it.
@@ -113,10 +129,11 @@ void settle() {
 // An application of about `nodes` nodes and its view in a shown 1000 × 700 window.
 class Window {
 public:
-    explicit Window(int nodes, int spinners = 0) {
+    explicit Window(int nodes, int spinners = 0, const char* styles = kStyles,
+                    const std::function<void(ZApp&)>& prepare = {}) {
         QFile file(dir.path() + "/app.pxs");
         file.open(QIODevice::WriteOnly);
-        file.write(kStyles);
+        file.write(styles);
         file.close();
         QFile icon(dir.path() + "/spinner.svg");
         icon.open(QIODevice::WriteOnly);
@@ -129,6 +146,9 @@ public:
         app.root_name = "App";
         app.lists["items"] = entries("e", std::max(1, nodes / kNodesPerEntry));
         app.lists["spinners"] = entries("s", spinners);
+        if (prepare) {
+            prepare(app);
+        }
         view = std::make_unique<DesktopView>(app);
         QWidget* window = view->build();
         window->resize(1000, 700);
@@ -256,6 +276,49 @@ void BM_Keystroke(benchmark::State& state) {
     report(state, window);
 }
 
+// Lines of 79 letters and a line feed, `bytes` in all.
+std::string lines_of_text(std::int64_t bytes) {
+    std::string line(79, 'a');
+    line += '\n';
+    std::string text;
+    text.reserve(static_cast<std::size_t>(bytes));
+    while (static_cast<std::int64_t>(text.size() + line.size()) <= bytes) {
+        text += line;
+    }
+    return text;
+}
+
+// One key typed into a multi-line editor that holds the application's text of N bytes, all the
+// way: the key in the field, the edit's event with the whole text, the coalesced pass and the
+// window's layout and paint. The keys, a letter and Backspace in turn, go to the end of the
+// first line, ahead of almost all of the text, and keep its length one below N (or below the
+// editor's bound, where N is longer).
+void BM_MultilineKeystroke(benchmark::State& state) {
+    const std::string text = lines_of_text(state.range(0) - 1);
+    Window window(0, 0, kNotesStyles, [&text](ZApp& app) {
+        app.texts["App/Notes"] = text;
+        app.input_handlers["App/Notes"] = [](const std::string&) {};
+    });
+    QTextEdit* field = window.view->nodes.at("App/Notes").editor->text_edit;
+    field->moveCursor(QTextCursor::Start);
+    field->moveCursor(QTextCursor::EndOfLine);
+    if (field->document()->characterCount() > Zintra::max_multiline_chars) {
+        field->textCursor().deletePreviousChar();
+    }
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    bool typed = false;
+    for (auto _ : state) {
+        QCoreApplication::sendEvent(field, typed ? &backspace : &letter);
+        typed = !typed;
+        while (window.view->render_scheduled) {
+            QApplication::processEvents();
+        }
+        settle();
+    }
+    state.counters["chars"] = static_cast<double>(field->document()->characterCount() - 1);
+}
+
 // The frame clock's time under the benchmark's control, its ticks driven by hand, with the time
 // the ticks themselves take (building, recolouring and parsing the frames, asking for repaints)
 // kept apart from the window's painting.
@@ -345,5 +408,9 @@ BENCHMARK(BM_OneTextPatch)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMic
 BENCHMARK(BM_RebuildWholeTree)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AppendRemoveEntries)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Keystroke)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultilineKeystroke)
+    ->Arg(Zintra::max_multiline_chars)
+    ->Arg(5 << 20)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnimatedIconTick)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneDocumentIconTick)->Arg(1)->Arg(200)->Unit(benchmark::kMicrosecond);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QStringList>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -43,6 +44,15 @@ QString executable_on_path(const QString& name) {
         }
     }
     return {};
+}
+
+// The system reads a program name or an argument only up to a NUL: the rest
+// would be dropped, and a name cut before its folder part would be looked up
+// in the current directory.
+bool any_holds_nul(const std::vector<std::string>& arguments) {
+    return std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+        return argument.find('\0') != std::string::npos;
+    });
 }
 
 void report_exit(ProcessRun& run, int code) {
@@ -107,7 +117,9 @@ void spawn_process(ZApp& app, const std::vector<std::string>& arguments, ZApp::L
     run->on_line = std::move(on_line);
     run->on_exit = std::move(on_exit);
 
-    const QString program = resolve_program(QString::fromStdString(arguments.front()));
+    const QString program = any_holds_nul(arguments)
+                                ? QString()
+                                : resolve_program(QString::fromStdString(arguments.front()));
     if (program.isEmpty()) {
         // Nothing to start: reported like a failed start, on a later turn.
         QMetaObject::invokeMethod(

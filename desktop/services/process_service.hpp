@@ -25,7 +25,8 @@ void install_qt_process(ZApp& app);
 
 // Starts the program (first argument) with the other arguments, without a
 // shell. Output comes line by line, then the exit code once (-1 for a crash or
-// a failed start). An empty argument list reports -1 inside the call.
+// a failed start, which a program name or argument holding a NUL counts as).
+// An empty argument list reports -1 inside the call.
 void spawn_process(ZApp& app, const std::vector<std::string>& arguments, ZApp::LineCallback on_line,
                    ZApp::ExitCallback on_exit);
 

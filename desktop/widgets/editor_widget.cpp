@@ -7,11 +7,14 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVariantAnimation>
 #include <algorithm>
 
 #include "app/render_props.hpp"
+#include "desktop/widgets/bounded_text_edit.hpp"
 #include "desktop/widgets/fonts.hpp"
 #include "desktop/widgets/icon_widget.hpp"
 #include "desktop/widgets/pixel_math.hpp"
@@ -118,21 +121,23 @@ void EditorWidget::apply_fields(const RenderProps& props, const std::string& pla
                                                   : palette.color(QPalette::WindowText)));
         text_edit->setPalette(palette);
         // The new field takes over what the line showed: the node's text, which the guard
-        // below sees as written already, or what the user typed.
-        QString shown = turning ? line_edit->text() : text_edit->toPlainText();
-        if (text_changed) {
-            shown = value;
-        }
-        // Rewriting the same text would put the cursor back at the start.
-        if (text_edit->toPlainText() != shown) {
-            echo_guard = true;
-            text_edit->setPlainText(shown);
-            echo_guard = false;
-            stick_to_bottom_ = props.read_only;
-            if (props.read_only) {
-                // The cursor goes too, or the next ensureCursorVisible scrolls back to the top.
-                text_edit->moveCursor(QTextCursor::End);
-                text_edit->verticalScrollBar()->setValue(text_edit->verticalScrollBar()->maximum());
+        // below sees as written already, or what the user typed. Otherwise it keeps what it
+        // shows, which is not read: the text may be long, and updates come with every pass.
+        if (turning || text_changed) {
+            const QString shown = bounded_text(text_changed ? value : line_edit->text());
+            // Rewriting the same text would put the cursor back at the start.
+            if (text_edit->toPlainText() != shown) {
+                echo_guard = true;
+                text_edit->setPlainText(shown);
+                echo_guard = false;
+                stick_to_bottom_ = props.read_only;
+                if (props.read_only) {
+                    // The cursor goes too, or the next ensureCursorVisible scrolls back to the
+                    // top.
+                    text_edit->moveCursor(QTextCursor::End);
+                    text_edit->verticalScrollBar()->setValue(
+                        text_edit->verticalScrollBar()->maximum());
+                }
             }
         }
         applied_value = value;
@@ -186,9 +191,10 @@ void EditorWidget::set_text(const std::string& text) {
     const QString new_text = QString::fromStdString(text);
     if (is_multiline) {
         ensure_text_edit();
-        if (text_edit->toPlainText() != new_text) {
+        const QString bounded = bounded_text(new_text);
+        if (text_edit->toPlainText() != bounded) {
             echo_guard = true;
-            text_edit->setPlainText(new_text);
+            text_edit->setPlainText(bounded);
             echo_guard = false;
         }
         return;
@@ -203,7 +209,7 @@ void EditorWidget::ensure_text_edit() {
     if (text_edit != nullptr) {
         return;
     }
-    text_edit = new QTextEdit(this);
+    text_edit = new BoundedTextEdit(this);
     text_edit->setFrameShape(QFrame::NoFrame);
     text_edit->setAcceptRichText(false);
     text_edit->setLineWrapMode(QTextEdit::WidgetWidth);
@@ -222,10 +228,35 @@ void EditorWidget::ensure_text_edit() {
         stick_to_bottom_ = text_edit->isReadOnly() && position == bar->maximum();
     });
     connect(text_edit, &QTextEdit::textChanged, this, [this] {
-        if (!echo_guard && change_callback) {
+        // A cut reports the text it leaves through its own change.
+        if (echo_guard || cut_to_bound()) {
+            return;
+        }
+        if (change_callback) {
             change_callback(text_edit->toPlainText().toStdString());
         }
     });
+}
+
+bool EditorWidget::cut_to_bound() {
+    const int excess = excess_chars(*text_edit->document());
+    if (excess == 0) {
+        return false;
+    }
+    // What went past the bound came with the edit, which ends at the cursor.
+    QTextCursor cursor = text_edit->textCursor();
+    const int end = cursor.position();
+    int start = std::max(end - excess, 0);
+    if (start > 0 && text_edit->document()->characterAt(start).isLowSurrogate()) {
+        --start;
+    }
+    // Undone together with the edit.
+    cursor.joinPreviousEditBlock();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.endEditBlock();
+    return start < end;
 }
 
 void EditorWidget::update_label(bool immediate) {

@@ -77,6 +77,9 @@ private:
     // `apply` without telling the enclosing layout about a new size hint.
     void apply_fields(const RenderProps& props, const std::string& placeholder,
                       const std::string& text, bool initial);
+    // Cuts what an edit brought past the multi-line bound; true when it cut, and so changed
+    // the text again.
+    bool cut_to_bound();
 
     // A read-only text shows its last line: set when its text is replaced, kept while the view
     // stays at the bottom, so a text laid out (or grown) only later still ends there.

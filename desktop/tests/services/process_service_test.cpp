@@ -162,6 +162,30 @@ TEST(ProcessService, AProgramThatNeverStartsReportsMinusOneOnce) {
     }
 }
 
+// The system would read each text only up to its NUL: "sh\0/x" as ./sh of the
+// current directory, which holds a script of that name here, and "a\0b" as "a".
+TEST(ProcessService, AProgramOrArgumentHoldingANulIsRefusedLikeAFailedStart) {
+    using namespace std::string_literals;
+    QTemporaryDir dir;
+    write_script(dir.path() + "/sh", "echo ran the sh of the current directory");
+    const QString old_dir = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const std::vector<std::vector<std::string>> cases = {
+        {"sh\0/x"s, "-c", "echo x"},
+        {"printf", "%s\\n", "a\0b"s},
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        SCOPED_TRACE(arguments.front() + " " + arguments.back());
+        ProcessProbe probe;
+        probe.run(arguments);
+        EXPECT_TRUE(probe.events.empty()) << "reported inside the call";
+        ASSERT_TRUE(probe.exited());
+        spin_for(100);
+        EXPECT_EQ(probe.events, (std::vector<std::string>{"exit:-1", "notify"}));
+    }
+    QDir::setCurrent(old_dir);
+}
+
 TEST(ProcessService, AnEmptyArgumentListReportsMinusOneInsideTheCallWithoutNotification) {
     ProcessProbe probe;
     probe.run({});

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 
 #include "app/render_props.hpp"
 #include "desktop/tests/widgets/active_window.hpp"
+#include "desktop/widgets/bounded_text_edit.hpp"
 #include "desktop/widgets/icon_widget.hpp"
 
 namespace Zintra {
@@ -413,6 +416,55 @@ TEST_F(EditorTest, TurningMultiLineKeepsTheTextAndDropsTheSideIcon) {
             EXPECT_EQ(editor->text_edit->toPlainText().toStdString(), c.shown);
         }
     }
+}
+
+// Lines of nine letters, `length` code units in all but for a last, shorter line.
+std::string lines_of(int length) {
+    std::string text;
+    text.reserve(static_cast<std::size_t>(length));
+    while (static_cast<int>(text.size()) < length) {
+        text += text.size() % 10 == 9 ? '\n' : 'a';
+    }
+    return text;
+}
+
+int shown_length(const EditorWidget& editor) {
+    return static_cast<int>(editor.text_edit->toPlainText().size());
+}
+
+TEST_F(EditorTest, AMultiLineEditorHoldsAtMostItsBoundWhereverTheTextComesFrom) {
+    create(multiline(false), "Notes", lines_of(max_multiline_chars + 100));
+    EXPECT_EQ(shown_length(*editor), max_multiline_chars) << "the application's text";
+    editor->set_text(lines_of(max_multiline_chars + 200));
+    EXPECT_EQ(shown_length(*editor), max_multiline_chars) << "a text the application holds";
+    editor->apply(multiline(false), "Notes", lines_of(max_multiline_chars - 1) + "\U0001F600",
+                  false);
+    EXPECT_EQ(shown_length(*editor), max_multiline_chars - 1) << "no half of a surrogate pair";
+    EXPECT_TRUE(reports.empty());
+
+    editor->text_edit->moveCursor(QTextCursor::End);
+    QTest::keyClick(editor->text_edit, Qt::Key_X);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports.back().size(), std::size_t(max_multiline_chars)) << "typed into the room";
+    for (const Qt::Key key : {Qt::Key_Y, Qt::Key_Return}) {
+        QTest::keyClick(editor->text_edit, key);
+        EXPECT_EQ(shown_length(*editor), max_multiline_chars) << "typed into a full field";
+    }
+    EXPECT_EQ(reports.back().size(), std::size_t(max_multiline_chars));
+    EXPECT_EQ(reports.back().back(), 'x');
+
+    // A paste brings only what fits in place of the selection.
+    QTextCursor selection = editor->text_edit->textCursor();
+    selection.setPosition(0);
+    selection.setPosition(3, QTextCursor::KeepAnchor);
+    editor->text_edit->setTextCursor(selection);
+    QApplication::clipboard()->setText(QString(1000, 'p'));
+    reports.clear();
+    editor->text_edit->paste();
+    EXPECT_EQ(shown_length(*editor), max_multiline_chars);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back().substr(0, 4), "pppa");
+    EXPECT_EQ(reports.back().size(), std::size_t(max_multiline_chars));
 }
 
 TEST_F(EditorTest, MultiLineReadOnlyScrollsToTheLastLineAndNeverSwitchesBack) {
