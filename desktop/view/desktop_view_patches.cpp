@@ -11,8 +11,8 @@
 #include <functional>
 #include <utility>
 
-#include "app/render_pass.hpp"
-#include "desktop/view/view_private.hpp"
+#include "app/tree_diff.hpp"
+#include "desktop/view/desktop_view_private.hpp"
 #include "desktop/widgets/box_widget.hpp"
 #include "desktop/widgets/combo_widget.hpp"
 #include "desktop/widgets/editor_widget.hpp"

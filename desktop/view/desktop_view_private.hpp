@@ -263,7 +263,7 @@ public:
     // The inserted subtrees of the current patch list, shown together at its end.
     std::vector<std::pair<std::string, QPointer<QWidget>>> pending_shows;
     void show_inserted();
-    // Update steps that work on a record in place (see view_patches.cpp).
+    // Update steps that work on a record in place (see desktop_view_patches.cpp).
     void update_container(DNode& d, const RenderProps& props, const std::string& path);
     bool update_wrappers(DNode& d, const RenderNode& node, const std::string& path);
     void update_caption(DNode& d, const RenderNode& node);

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "app/zapp.hpp"
-#include "desktop/view/view_private.hpp"
+#include "desktop/view/desktop_view_private.hpp"
 #include "desktop/widgets/box_widget.hpp"
 #include "desktop/widgets/root_container.hpp"
 

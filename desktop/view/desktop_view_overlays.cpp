@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/view/desktop_view_private.hpp"
 #include "desktop/view/dialog_layout.hpp"
-#include "desktop/view/view_private.hpp"
 #include "desktop/widgets/box_widget.hpp"
 #include "desktop/widgets/max_width_container.hpp"
 #include "desktop/widgets/root_container.hpp"

@@ -5,7 +5,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
-#include "desktop/view/view_private.hpp"
+#include "desktop/view/desktop_view_private.hpp"
 #include "desktop/widgets/markdown_widget.hpp"
 
 namespace Zintra {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "desktop/view/view_private.hpp"
+#include "desktop/view/desktop_view_private.hpp"
 #include "desktop/widgets/icon_widget.hpp"
 #include "desktop/widgets/max_width_container.hpp"
 #include "desktop/widgets/media_widget.hpp"

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "app/zapp.hpp"
-#include "desktop/view/view_private.hpp"
+#include "desktop/view/desktop_view_private.hpp"
 #include "desktop/widgets/box_widget.hpp"
 #include "desktop/widgets/combo_widget.hpp"
 #include "desktop/widgets/content_scroll_area.hpp"
