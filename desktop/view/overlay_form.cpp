@@ -5,6 +5,10 @@
 namespace Zintra {
 
 OverlayForm overlay_form(std::string_view overlay) {
+    // Read on every Update of every node, and most nodes have no overlay.
+    if (overlay.empty()) {
+        return OverlayForm::None;
+    }
     constexpr TextRow<OverlayForm> kTexts[] = {
         {"Modal", OverlayForm::Modal},
         {"PinnedBottom", OverlayForm::PinnedBottom},
