@@ -1,8 +1,8 @@
+#include "app/tree_diff.hpp"
+
 #include <algorithm>
 #include <map>
 #include <string_view>
-
-#include "app/render_pass.hpp"
 
 namespace Zintra {
 

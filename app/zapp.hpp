@@ -12,9 +12,9 @@
 #include "app/list_entry.hpp"
 #include "app/node_path.hpp"
 #include "app/render_node.hpp"
-#include "app/render_pass.hpp"
 #include "app/service_records.hpp"
 #include "app/theme_record.hpp"
+#include "app/tree_diff.hpp"
 #include "style/engine.hpp"
 
 namespace Zintra {

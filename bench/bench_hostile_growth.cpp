@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/theme_file.hpp"
+#include "app/theme_json.hpp"
 #include "app/zapp.hpp"
 #include "desktop/services/output_lines.hpp"
 #include "style/engine.hpp"

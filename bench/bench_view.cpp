@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/zapp.hpp"
-#include "desktop/view/view_private.hpp"
+#include "desktop/view/desktop_view_private.hpp"
 #include "desktop/widgets/asset_dirs.hpp"
 #include "desktop/widgets/bounded_text_edit.hpp"
 #include "desktop/widgets/editor_widget.hpp"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "desktop/desktop_app.hpp"
+#include "desktop/desktop_app_config.hpp"
 
 namespace Zintra {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/theme_file.hpp"
+#include "app/theme_json.hpp"
 
 namespace Zintra {
 namespace {

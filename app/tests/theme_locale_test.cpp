@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/theme_file.hpp"
+#include "app/theme_json.hpp"
 #include "numbers/number_text.hpp"
 #include "style/tests/temp_dir.hpp"
 

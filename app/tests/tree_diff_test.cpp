@@ -1,3 +1,5 @@
+#include "app/tree_diff.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,8 +12,8 @@
 #include <type_traits>
 #include <variant>
 
-#include "app/render_pass.hpp"
 #include "app/tests/view_model.hpp"
+#include "app/tree_walks.hpp"
 
 namespace Zintra {
 namespace {

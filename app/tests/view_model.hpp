@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/render_pass.hpp"
+#include "app/tree_diff.hpp"
 
 namespace Zintra::testing {
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <utility>
 
-#include "app/theme_file_read.hpp"
+#include "app/theme_folder.hpp"
 #include "style/engine.hpp"
 
 namespace Zintra {

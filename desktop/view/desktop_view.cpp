@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/zapp.hpp"
-#include "desktop/view/view_private.hpp"
+#include "desktop/view/desktop_view_private.hpp"
 #include "desktop/widgets/root_container.hpp"
 
 namespace Zintra {

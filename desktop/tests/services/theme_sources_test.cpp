@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/theme_file_read.hpp"
+#include "app/theme_folder.hpp"
 #include "desktop/tests/support/qt_test_support.hpp"
 #include "style/attribute.hpp"
 #include "style/layer.hpp"

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "desktop/tests/view/view_fixture.hpp"
-#include "desktop/view/view_private.hpp"
+#include "desktop/view/desktop_view_private.hpp"
 #include "desktop/widgets/box_widget.hpp"
 #include "desktop/widgets/editor_widget.hpp"
 #include "desktop/widgets/markdown_widget.hpp"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/zapp.hpp"
-#include "desktop/view/view_private.hpp"
+#include "desktop/view/desktop_view_private.hpp"
 
 namespace Zintra::testing {
 

@@ -6,7 +6,7 @@
 #include <QVariantAnimation>
 #include <set>
 
-#include "app/render_pass.hpp"
+#include "app/tree_diff.hpp"
 #include "desktop/widgets/root_container.hpp"
 
 namespace Zintra::testing {

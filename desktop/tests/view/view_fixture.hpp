@@ -9,7 +9,7 @@
 
 #include "app/render_node.hpp"
 #include "app/zapp.hpp"
-#include "desktop/view/view_private.hpp"
+#include "desktop/view/desktop_view_private.hpp"
 
 namespace Zintra::testing {
 

@@ -1,7 +1,7 @@
 // Effective opacity: each node shows the product of its own opacity and its ancestors'. The
 // widgets paint with the value themselves; no graphics effect is involved.
 
-#include "desktop/view/view_private.hpp"
+#include "desktop/view/desktop_view_private.hpp"
 #include "desktop/widgets/box_widget.hpp"
 #include "desktop/widgets/icon_widget.hpp"
 #include "desktop/widgets/media_widget.hpp"

@@ -11,8 +11,8 @@
 #include <functional>
 #include <utility>
 
-#include "app/render_pass.hpp"
-#include "desktop/view/view_private.hpp"
+#include "app/tree_diff.hpp"
+#include "desktop/view/desktop_view_private.hpp"
 #include "desktop/widgets/box_widget.hpp"
 #include "desktop/widgets/combo_widget.hpp"
 #include "desktop/widgets/editor_widget.hpp"
@@ -36,21 +36,10 @@ QScrollArea* scroll_area_of(ZBoxWidget* box) {
     return box->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-Qt::ScrollBarPolicy vertical_policy(const std::string& scroll) {
-    return scroll == "Vertical" || scroll == "Both" ? Qt::ScrollBarAsNeeded
-                                                    : Qt::ScrollBarAlwaysOff;
-}
-
-Qt::ScrollBarPolicy horizontal_policy(const std::string& scroll) {
-    return scroll == "Horizontal" || scroll == "Both" ? Qt::ScrollBarAsNeeded
-                                                      : Qt::ScrollBarAlwaysOff;
-}
-
 // The scroll area scrolls along other axes than the new scroll text asks for.
 bool scroll_axes_differ(ZBoxWidget* box, const std::string& scroll) {
     QScrollArea* area = scroll_area_of(box);
-    return area != nullptr && (area->verticalScrollBarPolicy() != vertical_policy(scroll) ||
-                               area->horizontalScrollBarPolicy() != horizontal_policy(scroll));
+    return area != nullptr && scroll_bar_policies_differ(*area, scroll_axes(scroll));
 }
 
 }  // namespace
@@ -148,7 +137,7 @@ void DesktopView::insert_node(const UpdateOp& op) {
     // A dialog builds the "Modal" nodes of its subtree in place; whatever arrives inside it
     // later stands there too.
     const bool in_dialog = inside_dialog(op.parent);
-    if (node.props.overlay == "Modal" && !in_dialog) {
+    if (overlay_form(node.props.overlay) == OverlayForm::Modal && !in_dialog) {
         open_modal(node, op.parent, op.index);
         return;
     }
@@ -179,7 +168,7 @@ void DesktopView::open_nested_modals(const RenderNode& node) {
     // node as a dialog too, not in its parent's layout.
     for (std::size_t i = 0; i < node.children.size(); ++i) {
         const RenderNode& child = node.children[i];
-        if (child.props.overlay == "Modal") {
+        if (overlay_form(child.props.overlay) == OverlayForm::Modal) {
             remove_node(child.path);
             open_modal(child, node.path, static_cast<int>(i));
         } else {
@@ -293,7 +282,7 @@ void DesktopView::update_node(const UpdateOp& op) {
 
     const bool was_floating = d.floating_bar || d.floating_side;
     update_overlay(d, n, path);
-    if (d.floating_side && !is_float_form(props.overlay)) {
+    if (d.floating_side && !is_float_form(overlay_form(props.overlay))) {
         unfloat_side(d);
     }
     if (d.floating_bar || d.floating_side) {
@@ -358,21 +347,9 @@ void DesktopView::recap_floating_bars(const DNode& host, const std::string& host
 void DesktopView::apply_intent(DNode& d, const std::string& intent, const std::string& path) {
     // What a container made with this intent gets: window moves, window resizes, or clicks.
     ZBoxWidget* box = d.box;
-    box->window_drag = intent == "window:drag";
-    box->window_resize = !box->window_drag && intent == "window:resize";
-    box->setMouseTracking(box->window_resize);
-    if (box->window_resize) {
-        box->unsetCursor();
-    } else {
-        box->setCursor(Qt::ArrowCursor);
-    }
+    set_window_behaviour(*box, window_intent(intent));
     if (is_clickable(d.kind)) {
-        std::function<void()> callback;
-        if (intent.starts_with("window:")) {
-            callback = [this, intent] { on_window_action(intent); };
-        } else {
-            callback = [this, path] { on_node_click(path); };
-        }
+        std::function<void()> callback = click_action(intent, path);
         // This pass may run inside the box's own click callback: it is replaced once that
         // call has returned.
         QMetaObject::invokeMethod(

@@ -4,12 +4,16 @@
 
 #include <QBoxLayout>
 #include <QPointer>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/render_node.hpp"
+#include "desktop/view/overlay_form.hpp"
+#include "desktop/view/scroll_axes.hpp"
+#include "desktop/view/window_intent.hpp"
 
 class QGraphicsOpacityEffect;
 class QScrollBar;
@@ -259,12 +263,15 @@ public:
     // The inserted subtrees of the current patch list, shown together at its end.
     std::vector<std::pair<std::string, QPointer<QWidget>>> pending_shows;
     void show_inserted();
-    // Update steps that work on a record in place (see view_patches.cpp).
+    // Update steps that work on a record in place (see desktop_view_patches.cpp).
     void update_container(DNode& d, const RenderProps& props, const std::string& path);
     bool update_wrappers(DNode& d, const RenderNode& node, const std::string& path);
     void update_caption(DNode& d, const RenderNode& node);
     // Drag, resize or click behaviour of a container whose intent changed.
     void apply_intent(DNode& d, const std::string& intent, const std::string& path);
+    // What a click on the clickable node at the path does for its intent: a window action,
+    // or the click sent to the application.
+    std::function<void()> click_action(const std::string& intent, const std::string& path);
     // Gives back the layout place of a node that stopped floating, among its siblings.
     void return_to_place(DNode& d, const RenderNode& node, const std::string& path);
     // Builds the node again in its place: an update the widget cannot take.
@@ -282,7 +289,7 @@ private:
     void animate_progress(const std::string& path, double from, double to, bool side);
     void refresh_descendant_opacity(const DNode& d);
     // Floats a bar in the form its overlay names, unless it floats as a bar already.
-    void start_bar(DNode& d, const std::string& overlay, double progress);
+    void start_bar(DNode& d, OverlayForm form, double progress);
     // Sends a floating node toward a new progress; an animation already heading there is
     // left to finish.
     void move_float(DNode& d, const std::string& path, double target, bool side);
@@ -305,8 +312,6 @@ void justify_stretches(bool scroll, const std::string& justify, bool has_flex_ch
 QString qt_text(const std::string& text);
 // Only Button and Check Box nodes take clicks.
 bool is_clickable(int kind);
-// The overlay forms that float over the parent's box, outside its layout.
-bool is_float_form(const std::string& overlay);
 bool has_margin(const RenderProps& props);
 // A node shows at most its maximum width through a container, except a side sheet, which
 // applies the maximum to its own width as it floats.
@@ -330,5 +335,11 @@ void apply_media_size(MediaWidget* media, const RenderProps& props);
 void fold_height(QWidget* widget);
 // Takes the widget out of its parent widget's layout, when it stands in one.
 void take_out_of_layout(QWidget* widget);
+// Stops the running animation in the slot, if any, and clears the slot first, so that the
+// animation's own handlers see it is no longer the node's.
+void stop_animation(QVariantAnimation*& slot);
+// Window moves or resizes through the box for a drag or resize intent, and the cursor that
+// goes with it; neither for any other.
+void set_window_behaviour(ZBoxWidget& box, WindowIntent intent);
 
 }  // namespace Zintra

@@ -1,9 +1,8 @@
-#include "app/render_pass.hpp"
-
 #include <gtest/gtest.h>
 
 #include "app/tests/style_tree.hpp"
 #include "app/tests/view_model.hpp"
+#include "app/tree_diff.hpp"
 #include "app/zapp.hpp"
 #include "style/tests/temp_dir.hpp"
 

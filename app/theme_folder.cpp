@@ -1,4 +1,4 @@
-#include "app/theme_file_read.hpp"
+#include "app/theme_folder.hpp"
 
 #include <fstream>
 #include <iostream>

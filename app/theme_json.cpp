@@ -1,4 +1,4 @@
-#include "app/theme_file.hpp"
+#include "app/theme_json.hpp"
 
 #include <algorithm>
 #include <array>

@@ -6,7 +6,8 @@
 #include <algorithm>
 
 #include "app/zapp.hpp"
-#include "desktop/view/view_private.hpp"
+#include "desktop/view/desktop_view_private.hpp"
+#include "desktop/widgets/box_widget.hpp"
 #include "desktop/widgets/root_container.hpp"
 
 namespace Zintra {
@@ -32,6 +33,26 @@ void DesktopView::schedule_rebuild() {
     });
 }
 
+void set_window_behaviour(ZBoxWidget& box, WindowIntent intent) {
+    box.window_drag = intent == WindowIntent::Drag;
+    box.window_resize = intent == WindowIntent::Resize;
+    box.setMouseTracking(box.window_resize);
+    // A resize box shows the cursor of the edge under the pointer.
+    if (box.window_resize) {
+        box.unsetCursor();
+    } else {
+        box.setCursor(Qt::ArrowCursor);
+    }
+}
+
+std::function<void()> DesktopView::click_action(const std::string& intent,
+                                                const std::string& path) {
+    if (window_intent(intent) != WindowIntent::None) {
+        return [this, intent] { on_window_action(intent); };
+    }
+    return [this, path] { on_node_click(path); };
+}
+
 void DesktopView::on_node_click(const std::string& path) {
     app->dispatch_event(path, "click");
     render_now();
@@ -42,16 +63,25 @@ void DesktopView::on_window_action(const std::string& intent) {
     if (window == nullptr) {
         return;
     }
-    if (intent == "window:minimize") {
-        window->showMinimized();
-    } else if (intent == "window:maximize") {
-        if (window->isMaximized()) {
-            window->showNormal();
-        } else {
-            window->showMaximized();
-        }
-    } else if (intent == "window:close") {
-        window->close();
+    switch (window_intent(intent)) {
+        case WindowIntent::Minimize:
+            window->showMinimized();
+            break;
+        case WindowIntent::Maximize:
+            if (window->isMaximized()) {
+                window->showNormal();
+            } else {
+                window->showMaximized();
+            }
+            break;
+        case WindowIntent::Close:
+            window->close();
+            break;
+        case WindowIntent::None:
+        case WindowIntent::Drag:
+        case WindowIntent::Resize:
+        case WindowIntent::Other:
+            break;
     }
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/theme_file.hpp"
-#include "app/theme_file_read.hpp"
+#include "app/theme_folder.hpp"
+#include "app/theme_json.hpp"
 #include "app/zapp.hpp"
 #include "style/attribute.hpp"
 #include "style/engine.hpp"

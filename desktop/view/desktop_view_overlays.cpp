@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/view/desktop_view_private.hpp"
 #include "desktop/view/dialog_layout.hpp"
-#include "desktop/view/view_private.hpp"
 #include "desktop/widgets/box_widget.hpp"
 #include "desktop/widgets/max_width_container.hpp"
 #include "desktop/widgets/root_container.hpp"
@@ -24,10 +24,6 @@ namespace Zintra {
 namespace {
 
 constexpr int kFloatAnimationMs = 200;
-
-bool is_bar_form(const std::string& overlay) {
-    return overlay == "PinnedBottom" || overlay == "BottomSheet" || overlay == "ModalSheet";
-}
 
 void lower_count(DesktopView::DNode* host) {
     if (host != nullptr) {
@@ -136,10 +132,6 @@ private:
 
 }  // namespace
 
-bool is_float_form(const std::string& overlay) {
-    return overlay == "SideSheet" || is_bar_form(overlay);
-}
-
 void DesktopView::open_modal(const RenderNode& node, const std::string& parent, int index) {
     // Building first: a dialog already open for this path closes with its old record.
     QWidget* content = build_dialog_content(node, parent);
@@ -184,10 +176,10 @@ void DesktopView::close_modal(const std::string& path) {
 
 void DesktopView::apply_floats(const RenderNode& node) {
     if (DNode* d = find_node(node.path)) {
-        const std::string& overlay = node.props.overlay;
-        if (is_bar_form(overlay)) {
-            start_bar(*d, overlay, node.props.offset_y);
-        } else if (overlay == "SideSheet") {
+        const OverlayForm form = overlay_form(node.props.overlay);
+        if (is_bar_form(form)) {
+            start_bar(*d, form, node.props.offset_y);
+        } else if (form == OverlayForm::SideSheet) {
             float_side(*d, node.path, node.props.offset_x, node.props.max_width);
         }
     }
@@ -196,13 +188,13 @@ void DesktopView::apply_floats(const RenderNode& node) {
     }
 }
 
-void DesktopView::start_bar(DNode& d, const std::string& overlay, double progress) {
+void DesktopView::start_bar(DNode& d, OverlayForm form, double progress) {
     if (d.floating_bar) {
         return;
     }
     // The form is fixed when floating starts; a later change to another bar form keeps it.
-    d.is_sheet = overlay == "BottomSheet" || overlay == "ModalSheet";
-    d.is_modal_sheet = overlay == "ModalSheet";
+    d.is_sheet = is_sheet_form(form);
+    d.is_modal_sheet = form == OverlayForm::ModalSheet;
     float_bar(d, progress);
 }
 
@@ -384,10 +376,7 @@ void DesktopView::animate_progress(const std::string& path, double from, double 
         return;
     }
     // One animation per node: the new one takes over from wherever the old one stood.
-    if (QVariantAnimation* old = d->float_anim) {
-        d->float_anim = nullptr;
-        old->stop();
-    }
+    stop_animation(d->float_anim);
     d->outer->setVisible(true);
     if (side && d->scrim != nullptr) {
         d->scrim->setVisible(true);
@@ -492,10 +481,7 @@ void DesktopView::unfloat(DNode& d, const RenderNode& node) {
     if (!d.floating_bar) {
         return;
     }
-    if (QVariantAnimation* animation = d.float_anim) {
-        d.float_anim = nullptr;
-        animation->stop();
-    }
+    stop_animation(d.float_anim);
     d.floating_bar = false;
     d.is_sheet = false;
     d.is_modal_sheet = false;
@@ -531,10 +517,7 @@ void DesktopView::unfloat_side(DNode& d) {
     if (!d.floating_side) {
         return;
     }
-    if (QVariantAnimation* animation = d.float_anim) {
-        d.float_anim = nullptr;
-        animation->stop();
-    }
+    stop_animation(d.float_anim);
     lower_count(find_node(d.host_path));
     if (d.scrim != nullptr) {
         d.scrim->deleteLater();
@@ -573,7 +556,8 @@ void DesktopView::move_float(DNode& d, const std::string& path, double target, b
 
 void DesktopView::update_overlay(DNode& d, const RenderNode& node, const std::string& path) {
     const RenderProps& props = node.props;
-    if (props.overlay == "SideSheet") {
+    const OverlayForm form = overlay_form(props.overlay);
+    if (form == OverlayForm::SideSheet) {
         if (!d.floating_side) {
             // A bar turning into a side sheet leaves its bar float first, so its host counts
             // it once.
@@ -585,12 +569,12 @@ void DesktopView::update_overlay(DNode& d, const RenderNode& node, const std::st
         move_float(d, path, props.offset_x, true);
         return;
     }
-    if (is_bar_form(props.overlay)) {
+    if (is_bar_form(form)) {
         if (!d.floating_bar) {
             // A side sheet turning into a bar ends its side float first, so its host counts
             // it once.
             unfloat_side(d);
-            start_bar(d, props.overlay, props.offset_y);
+            start_bar(d, form, props.offset_y);
         } else if (d.is_sheet && !d.is_modal_sheet) {
             // A bottom sheet keeps the place it got when it started floating.
         } else {

@@ -1,11 +1,11 @@
-#include "app/theme_file.hpp"
+#include "app/theme_json.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/theme_file_read.hpp"
+#include "app/theme_folder.hpp"
 #include "app/theme_record.hpp"
 
 namespace Zintra {

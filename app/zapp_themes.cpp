@@ -2,8 +2,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/theme_file.hpp"
-#include "app/theme_file_read.hpp"
+#include "app/theme_folder.hpp"
+#include "app/theme_json.hpp"
 #include "app/zapp.hpp"
 #include "style/attribute.hpp"
 #include "style/layer.hpp"

@@ -5,7 +5,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
-#include "desktop/view/view_private.hpp"
+#include "desktop/view/desktop_view_private.hpp"
 #include "desktop/widgets/markdown_widget.hpp"
 
 namespace Zintra {
@@ -41,10 +41,7 @@ void DesktopView::set_collapsed(DNode& d, const std::string& path, bool collapse
         return;
     }
     d.collapsed = collapsed;
-    if (QVariantAnimation* old = d.collapse_anim) {
-        d.collapse_anim = nullptr;
-        old->stop();
-    }
+    stop_animation(d.collapse_anim);
     // The natural height is the one the node's own size rule gives: a fixed height when it
     // has one, else its size hint.
     restore_height(d);
@@ -89,15 +86,16 @@ void DesktopView::set_collapsed(DNode& d, const std::string& path, bool collapse
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+void stop_animation(QVariantAnimation*& slot) {
+    if (QVariantAnimation* animation = slot) {
+        slot = nullptr;
+        animation->stop();
+    }
+}
+
 void DesktopView::stop_animations(DNode& d) {
-    if (QVariantAnimation* animation = d.float_anim) {
-        d.float_anim = nullptr;
-        animation->stop();
-    }
-    if (QVariantAnimation* animation = d.collapse_anim) {
-        d.collapse_anim = nullptr;
-        animation->stop();
-    }
+    stop_animation(d.float_anim);
+    stop_animation(d.collapse_anim);
     d.float_animating = false;
 }
 

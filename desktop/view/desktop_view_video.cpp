@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "desktop/view/view_private.hpp"
+#include "desktop/view/desktop_view_private.hpp"
 #include "desktop/widgets/root_container.hpp"
 #include "desktop/widgets/video_widget.hpp"
 

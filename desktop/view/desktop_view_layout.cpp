@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "desktop/view/view_private.hpp"
+#include "desktop/view/desktop_view_private.hpp"
 #include "desktop/widgets/icon_widget.hpp"
 #include "desktop/widgets/max_width_container.hpp"
 #include "desktop/widgets/media_widget.hpp"
@@ -107,7 +107,7 @@ void justify_stretches(bool scroll, const std::string& justify, bool has_flex_ch
 }
 
 bool wants_max_width_container(const RenderProps& props) {
-    return props.max_width > 0 && props.overlay != "SideSheet";
+    return props.max_width > 0 && overlay_form(props.overlay) != OverlayForm::SideSheet;
 }
 
 bool has_margin(const RenderProps& props) {

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <map>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/render_node.hpp"
@@ -36,14 +33,5 @@ void diff_node(const RenderNode& old_node, const RenderNode& new_node, std::vect
 // The node's own content: text, options, selected value and props (not kind, name, path or
 // children).
 bool same_content(const RenderNode& a, const RenderNode& b);
-
-// Tree walks that finish a freshly built tree, each node before its children.
-void apply_relative_heights(RenderNode& tree, double window_height,
-                            const std::map<std::string, double>& heights, bool& uses_viewport);
-void fill_combo_boxes(
-    RenderNode& tree,
-    const std::map<std::string, std::vector<std::pair<std::string, std::string>>>& combo_options,
-    const std::map<std::string, std::string>& combo_values);
-void collect_check_boxes(const RenderNode& tree, std::set<std::string>& check_box_paths);
 
 }  // namespace Zintra

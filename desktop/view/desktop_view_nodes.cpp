@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "app/zapp.hpp"
-#include "desktop/view/view_private.hpp"
+#include "desktop/view/desktop_view_private.hpp"
 #include "desktop/widgets/box_widget.hpp"
 #include "desktop/widgets/combo_widget.hpp"
 #include "desktop/widgets/content_scroll_area.hpp"
@@ -205,15 +205,7 @@ QWidget* DesktopView::create_widget(const RenderNode& node, const std::string& p
             auto* box = new ZBoxWidget();
             box->setObjectName(qt_text(node.name));
             box->apply_props(props);
-            if (props.intent == "window:drag") {
-                box->window_drag = true;
-            } else if (props.intent == "window:resize") {
-                box->window_resize = true;
-                box->setMouseTracking(true);
-            }
-            if (props.intent != "window:resize") {
-                box->setCursor(Qt::ArrowCursor);
-            }
+            set_window_behaviour(*box, window_intent(props.intent));
             QWidget* content = props.scroll.empty() ? box : make_scroll_area(box, props);
             auto* layout = new QBoxLayout(QBoxLayout::TopToBottom, content);
             apply_children_layout(*layout, props, d.is_row);
@@ -223,22 +215,17 @@ QWidget* DesktopView::create_widget(const RenderNode& node, const std::string& p
                     // The stretch the child will get, as the spacer updates read it, so
                     // that a grow below 1 (no stretch at all) never drops the spacers. A
                     // child that floats or opens as a dialog stretches nothing here.
-                    const std::string& overlay = c.props.overlay;
+                    const OverlayForm form = overlay_form(c.props.overlay);
                     return pixels(c.props.grow) > 0 &&
                            !(d.is_row && wants_max_width_container(c.props)) &&
-                           !is_float_form(overlay) && (overlay != "Modal" || building_dialog);
+                           !is_float_form(form) && (form != OverlayForm::Modal || building_dialog);
                 });
             int leading = 0;
             justify_stretches(d.scroll, d.justify, d.has_flex_child, leading, d.trailing_stretch);
             layout->addStretch(leading);
             d.lead_items = 1;
             if (is_clickable(node.kind)) {
-                const std::string intent = props.intent;
-                if (intent.starts_with("window:")) {
-                    box->click_callback = [this, intent] { on_window_action(intent); };
-                } else {
-                    box->click_callback = [this, path] { on_node_click(path); };
-                }
+                box->click_callback = click_action(props.intent, path);
                 box->setCursor(Qt::PointingHandCursor);
                 if (!node.text.empty()) {
                     WrapLabel* caption = make_caption(node);
@@ -376,15 +363,13 @@ QWidget* DesktopView::make_scroll_area(ZBoxWidget* box, const RenderProps& props
     area->setFrameShape(QFrame::NoFrame);
     area->setStyleSheet(scroll_area_sheet);
     area->viewport()->setAutoFillBackground(false);
-    const bool vertical = props.scroll == "Vertical" || props.scroll == "Both";
-    const bool horizontal = props.scroll == "Horizontal" || props.scroll == "Both";
-    area->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    area->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    const ScrollAxes axes = scroll_axes(props.scroll);
+    set_scroll_bar_policies(*area, axes);
     auto* content = new QWidget();
     content->setAutoFillBackground(false);
     area->setWidget(content);
     box_layout->addWidget(area);
-    if (vertical) {
+    if (scrolls_vertically(axes)) {
         QScrollBar* bar = area->verticalScrollBar();
         scroll_values[bar] = bar->value();
         QObject::connect(bar, &QScrollBar::valueChanged, root,
