@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/tests/find_node.hpp"
 #include "app/tests/style_tree.hpp"
 #include "app/zapp.hpp"
 
@@ -12,21 +13,10 @@ namespace {
 
 using Plexil::PLayer;
 using testing::add_layer;
+using testing::find_node;
 using testing::finish;
 using testing::set_attr;
 using testing::set_variant;
-
-const RenderNode* find_node(const RenderNode& tree, const std::string& path) {
-    if (tree.path == path) {
-        return &tree;
-    }
-    for (const RenderNode& child : tree.children) {
-        if (const RenderNode* found = find_node(child, path)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 std::vector<std::string> child_names(const RenderNode* node) {
     std::vector<std::string> names;

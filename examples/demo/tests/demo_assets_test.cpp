@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/console_lines.hpp"
+#include "app/tests/find_node.hpp"
 #include "app/zapp.hpp"
 #include "examples/demo/demo_window.hpp"
 #include "examples/demo/tests/fake_services.hpp"
@@ -19,28 +21,9 @@ namespace {
 
 const std::string source_root = ZINTRA_SOURCE_DIR;
 
-std::vector<std::string>& console_lines() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-void record_console_line(const std::string& line) {
-    console_lines().push_back(line);
-}
-
-const RenderNode* find_node(const RenderNode& node, const std::string& path) {
-    if (node.path == path) {
-        return &node;
-    }
-    for (const RenderNode& child : node.children) {
-        if (path.compare(0, child.path.size(), child.path) == 0) {
-            if (const RenderNode* found = find_node(child, path)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
+using testing::console_lines;
+using testing::find_node;
+using testing::record_console_line;
 
 void collect_icon_sources(const RenderNode& node, std::vector<std::string>& sources) {
     if (node.kind == static_cast<int>(NodeKind::Icon)) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/console_lines.hpp"
+#include "app/tests/find_node.hpp"
 #include "app/zapp.hpp"
 #include "style/log.hpp"
 
@@ -17,26 +19,9 @@ const std::string source_root = ZINTRA_SOURCE_DIR;
 const std::string field = "Tasks/Body/New Task/Field";
 const std::string items = "Tasks/Body/Items";
 
-std::vector<std::string>& console_lines() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-void record_console_line(const std::string& line) {
-    console_lines().push_back(line);
-}
-
-const RenderNode* find_node(const RenderNode& node, const std::string& path) {
-    if (node.path == path) {
-        return &node;
-    }
-    for (const RenderNode& child : node.children) {
-        if (const RenderNode* found = find_node(child, path)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
+using testing::console_lines;
+using testing::find_node;
+using testing::record_console_line;
 
 class TasksApp : public ::testing::Test {
 protected:
