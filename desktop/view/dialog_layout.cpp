@@ -12,6 +12,10 @@ DialogLayout::DialogLayout(QWidget* dialog) : QVBoxLayout(dialog) {
 }
 
 void DialogLayout::set_room(DialogRoom room) {
+    // A window resized by hand reports many sizes; only a new room lays the dialog out again.
+    if (room.window == room_.window && room.screen == room_.screen) {
+        return;
+    }
     room_ = room;
     invalidate();
 }

@@ -51,9 +51,12 @@ std::vector<qsizetype> piece_starts(const QString& text) {
     std::vector<qsizetype> starts;
     for (qsizetype from = 0; text.size() - from > max_markdown_block_characters;) {
         qsizetype start = from + max_markdown_block_characters;
-        if (const qsizetype space = text.lastIndexOf(u' ', start - 1);
-            space >= from + max_markdown_block_characters / 2) {
-            start = space + 1;
+        // Only the piece's second half is searched for a space: a search back to the text's
+        // start would make a long run without spaces cost the square of its length.
+        const qsizetype half = from + max_markdown_block_characters / 2;
+        if (const qsizetype space = QStringView(text).sliced(half, start - half).lastIndexOf(u' ');
+            space >= 0) {
+            start = half + space + 1;
         } else if (text[start].isLowSurrogate()) {
             --start;
         }

@@ -65,7 +65,8 @@ int MaxWidthContainer::bounded_height(int height) const {
     // A layout holding the child itself would bound its hints by the child's own minimum and
     // maximum height; standing in for it, the container does the same. A label's hints keep
     // the minimum it had when they were measured, such as a step of an unfolding animation.
-    return std::clamp(height, child->minimumHeight(), child->maximumHeight());
+    // A negative height says "no preference" and stays so.
+    return height < 0 ? height : std::clamp(height, child->minimumHeight(), child->maximumHeight());
 }
 
 QSize MaxWidthContainer::sizeHint() const {
@@ -87,7 +88,7 @@ QSize MaxWidthContainer::minimumSizeHint() const {
 
 int MaxWidthContainer::heightForWidth(int width) const {
     const int height = child->heightForWidth(std::min(width, max_width));
-    return height < 0 ? height : bounded_height(height);
+    return bounded_height(height);
 }
 
 bool MaxWidthContainer::hasHeightForWidth() const {

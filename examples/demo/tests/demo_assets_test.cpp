@@ -9,21 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "app/tests/console_lines.hpp"
 #include "app/tests/find_node.hpp"
 #include "app/zapp.hpp"
 #include "examples/demo/demo_window.hpp"
 #include "examples/demo/tests/fake_services.hpp"
-#include "style/log.hpp"
+#include "style/tests/tree_support.hpp"
 
 namespace Zintra {
 namespace {
 
 const std::string source_root = ZINTRA_SOURCE_DIR;
 
-using testing::console_lines;
 using testing::find_node;
-using testing::record_console_line;
 
 void collect_icon_sources(const RenderNode& node, std::vector<std::string>& sources) {
     if (node.kind == static_cast<int>(NodeKind::Icon)) {
@@ -37,8 +34,6 @@ void collect_icon_sources(const RenderNode& node, std::vector<std::string>& sour
 class DemoAssets : public ::testing::Test {
 protected:
     void SetUp() override {
-        console_lines().clear();
-        Plexil::log_hook = record_console_line;
         app.app_version = "3.0.1";
         app.settings["update.manifest_url"] = "https://downloads.zintra.example/manifest.json";
         services.install(app);
@@ -47,19 +42,18 @@ protected:
                                                {source_root + "/examples/demo/styles"}));
         build_demo_app(app);
     }
-    void TearDown() override { Plexil::log_hook = nullptr; }
-
     RenderNode render() {
         app.update();
         return *app.previous_tree;
     }
 
+    Plexil::testing::LogCapture log;  // before the application, whose loading it hears
     ZApp app;
     FakeServices services;
 };
 
 TEST_F(DemoAssets, StyleSourcesLoadWithoutAConsoleLine) {
-    EXPECT_EQ(console_lines(), std::vector<std::string>{});
+    EXPECT_EQ(log.lines(), std::vector<std::string>{});
     EXPECT_EQ(app.active_theme, "Dark (plindorllc)");
     EXPECT_TRUE(app.themes.count("Light (plindorllc)"));
 }

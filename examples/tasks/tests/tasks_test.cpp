@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/tests/console_lines.hpp"
 #include "app/tests/find_node.hpp"
 #include "app/zapp.hpp"
-#include "style/log.hpp"
+#include "style/tests/tree_support.hpp"
 
 namespace Zintra {
 namespace {
@@ -19,15 +18,11 @@ const std::string source_root = ZINTRA_SOURCE_DIR;
 const std::string field = "Tasks/Body/New Task/Field";
 const std::string items = "Tasks/Body/Items";
 
-using testing::console_lines;
 using testing::find_node;
-using testing::record_console_line;
 
 class TasksApp : public ::testing::Test {
 protected:
     void SetUp() override {
-        console_lines().clear();
-        Plexil::log_hook = record_console_line;
         ::testing::internal::CaptureStderr();
         loaded = app.load_styles_and_themes(source_root + "/themes", source_root + "/styles",
                                             "Dark (plindorllc)",
@@ -36,8 +31,6 @@ protected:
         first_pass = app.update();
         standard_error = ::testing::internal::GetCapturedStderr();
     }
-    void TearDown() override { Plexil::log_hook = nullptr; }
-
     const RenderNode& tree() const { return *app.previous_tree; }
 
     std::vector<std::string> task_titles() const {
@@ -56,6 +49,7 @@ protected:
         return app.update();
     }
 
+    Plexil::testing::LogCapture log;  // before the application, whose loading it hears
     ZApp app;
     bool loaded = false;
     std::vector<UpdateOp> first_pass;
@@ -64,7 +58,7 @@ protected:
 
 TEST_F(TasksApp, LoadsAndShowsItsWindowWithoutAConsoleLine) {
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(console_lines(), std::vector<std::string>{});
+    EXPECT_EQ(log.lines(), std::vector<std::string>{});
     EXPECT_EQ(standard_error, "");
     ASSERT_EQ(first_pass.size(), 1u);
     EXPECT_EQ(first_pass[0].node.path, "Tasks");
