@@ -25,12 +25,19 @@ namespace {
 
 // A local raster image, read and bounded as a download is: a file the user
 // picked is as much from elsewhere as an address.
-QPixmap read_raster_file(const QString& path) {
+// A local image file's bytes, held to the bound of a download: the path may be one its user
+// picked, as much from elsewhere as an address.
+std::optional<QByteArray> read_image_file(const QString& path) {
     const std::unique_ptr<QFile> file = open_regular_file(path);
     if (!file || file->size() > image_download_limit_bytes) {
-        return {};
+        return std::nullopt;
     }
-    return QPixmap::fromImage(decode_raster_image(file->read(file->size())).image);
+    return file->read(file->size());
+}
+
+QPixmap read_raster_file(const QString& path) {
+    const std::optional<QByteArray> bytes = read_image_file(path);
+    return bytes ? QPixmap::fromImage(decode_raster_image(*bytes).image) : QPixmap();
 }
 
 // The widgets waiting for each address whose download is under way: one
@@ -161,11 +168,11 @@ void ImageWidget::take_download(const QString& address, const QImage& image) {
 }
 
 void ImageWidget::load_svg_file(const QString& path) {
-    const std::unique_ptr<QFile> file = open_regular_file(path);
-    if (!file) {
+    const std::optional<QByteArray> bytes = read_image_file(path);
+    if (!bytes) {
         return;
     }
-    svg = QString::fromUtf8(file->readAll());
+    svg = QString::fromUtf8(*bytes);
     render_svg();
 }
 

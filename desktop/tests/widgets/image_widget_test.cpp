@@ -170,6 +170,19 @@ TEST_F(LocalImageTest, LocalImagesAreHeldToTheBoundsOfDownloads) {
     }
 }
 
+TEST_F(LocalImageTest, AnSvgFileIsHeldToTheSizeBoundOfDownloads) {
+    QTemporaryDir dir;
+    const QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4">)"
+                           R"(<rect id="r" width="4" height="4"/></svg>)";
+    const QString small = dir.path() + "/small.svg";
+    const QString past = dir.path() + "/past.svg";
+    ASSERT_TRUE(testing::write_test_file(small, svg));
+    ASSERT_TRUE(testing::write_test_file(
+        past, svg + QByteArray(image_download_limit_bytes - svg.size() + 1, ' ')));
+    EXPECT_TRUE(make_image(image_props(small.toStdString()))->playback.valid());
+    EXPECT_FALSE(make_image(image_props(past.toStdString()))->playback.valid());
+}
+
 // Writes the bytes into a FIFO as soon as something opens it for reading, until told to give up.
 class FifoWriter {
 public:
