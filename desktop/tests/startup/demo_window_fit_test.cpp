@@ -209,8 +209,64 @@ TEST_P(DemoWindowAtSize, EachDialogStandsInsideTheWindowWithItsControlsWhole) {
     }
 }
 
+// Both sides of the narrow switch (600 px) and of the medium one (900 px), the smallest window
+// and a common one.
 INSTANTIATE_TEST_SUITE_P(Sizes, DemoWindowAtSize,
-                         ::testing::Values(QSize(360, 600), QSize(420, 600), QSize(1000, 700)));
+                         ::testing::Values(QSize(360, 600), QSize(420, 600), QSize(600, 700),
+                                           QSize(601, 700), QSize(900, 700), QSize(901, 700),
+                                           QSize(1000, 700)));
+
+// The lines a wrapping label's text takes in the height it was given.
+int line_count(const QLabel& label) {
+    const int line = QFontMetrics(label.font()).lineSpacing();
+    return (label.contentsRect().height() + line / 2) / line;
+}
+
+// The label of the given text inside the widget at the path; texts carry no names of their own.
+const QLabel* label_in(QWidget* window, const std::string& path, const QString& text) {
+    QWidget* holder = resolve_widget_path(parse_action(path).segments, window);
+    for (const QLabel* label :
+         holder != nullptr ? holder->findChildren<QLabel*>() : QList<QLabel*>{}) {
+        if (label->text() == text) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+// A window one pixel wider than another never shows a more cramped form: each narrow form
+// begins only where its wide form stops fitting.
+class TitleBarAtWidth : public DemoWindow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TitleBarAtWidth, TheTabsKeepTheirLabels) {
+    open(GetParam(), 600);
+    for (const auto& [tab, text] : {std::pair{"Right Tabs/App Tab", "Home"},
+                                    std::pair{"Right Tabs/Settings Tab", "Settings"}}) {
+        const QLabel* label = label_in(window, tab, text);
+        EXPECT_TRUE(label != nullptr && label->isVisibleTo(window))
+            << text << " at " << GetParam() << " px";
+    }
+    // Shown, they stand whole inside the window beside the title and its controls.
+    EXPECT_EQ(cut_widgets(window), std::vector<std::string>{}) << "at " << GetParam() << " px";
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, TitleBarAtWidth, ::testing::Values(360, 430, 431, 600, 601, 1000));
+
+class AppearancePageAtWidth : public DemoWindow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AppearancePageAtWidth, TheHintReadsOnOneLineWithItsButtonInside) {
+    open(GetParam(), 700);
+    press("Right Tabs/Settings Tab");
+    press("Sidebar/Appearance Tab");
+    const QLabel* hint = label_in(
+        window, "Theme Bar", "Themes come with the application and from your theme directories.");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(line_count(*hint), 1) << "at " << GetParam() << " px";
+    EXPECT_EQ(cut_widgets(window), std::vector<std::string>{}) << "at " << GetParam() << " px";
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, AppearancePageAtWidth,
+                         ::testing::Values(600, 601, 700, 900, 901, 1000));
 
 // A card's place in its list and where its texts start in the card.
 struct CardGeometry {
