@@ -49,8 +49,7 @@ QSize WrapLabel::minimumSizeHint() const {
     QSize hint = QLabel::minimumSizeHint();
     if (wordWrap()) {
         const QMargins margins = contentsMargins();
-        hint.setWidth(widest_character_width(text(), font()) + margins.left() + margins.right() +
-                      2 * margin());
+        hint.setWidth(widest_character() + margins.left() + margins.right() + 2 * margin());
     }
     return hint;
 }
@@ -91,6 +90,13 @@ int WrapLabel::line_flags() const {
     const int forced =
         direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft;
     return int(QStyle::visualAlignment(direction, alignment())) | forced;
+}
+
+int WrapLabel::widest_character() const {
+    if (widest_.width < 0 || widest_.text != text() || widest_.font != font()) {
+        widest_ = Measured{text(), font(), widest_character_width(text(), font())};
+    }
+    return widest_.width;
 }
 
 int WrapLabel::text_room(int width) const {

@@ -49,6 +49,16 @@ private:
     std::optional<QString> broken_lines(int room) const;
     // How those lines are aligned: as Qt's label aligns its text, without wrapping again.
     int line_flags() const;
+    // The width of the text's widest character, measured again only for a new text or font:
+    // layouts ask for the minimum size often, and a long text takes a while to measure.
+    int widest_character() const;
+
+    struct Measured {
+        QString text;
+        QFont font;
+        int width = -1;
+    };
+    mutable Measured widest_;
 };
 
 // A new label without parent for the node: its text, colour and font, with
