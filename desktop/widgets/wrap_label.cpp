@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QColor>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QStyle>
+#include <QStyleOption>
 #include <algorithm>
 
 #include "app/render_node.hpp"
 #include "desktop/widgets/fonts.hpp"
+#include "desktop/widgets/text_breaks.hpp"
 
 namespace Zintra {
 
@@ -42,6 +45,72 @@ QSize WrapLabel::sizeHint() const {
             line.height() + margins.top() + margins.bottom() + 2 * margin()};
 }
 
+QSize WrapLabel::minimumSizeHint() const {
+    QSize hint = QLabel::minimumSizeHint();
+    if (wordWrap()) {
+        const QMargins margins = contentsMargins();
+        hint.setWidth(widest_character() + margins.left() + margins.right() + 2 * margin());
+    }
+    return hint;
+}
+
+int WrapLabel::heightForWidth(int width) const {
+    const int room = text_room(width);
+    const std::optional<QString> lines = broken_lines(room);
+    if (!lines) {
+        return QLabel::heightForWidth(width);
+    }
+    // Measured as Qt's label measures its own lines, below its minimum height never.
+    const QRect bounds = fontMetrics().boundingRect(0, 0, room, 2000, line_flags(), *lines);
+    const QMargins margins = contentsMargins();
+    return std::max(bounds.height() + 2 * margin() + margins.top() + margins.bottom(),
+                    minimumHeight());
+}
+
+void WrapLabel::paintEvent(QPaintEvent* event) {
+    const std::optional<QString> lines = broken_lines(text_room(width()));
+    if (!lines) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // As Qt's label draws a plain text, its lines now broken where no word fits them.
+    QPainter painter(this);
+    drawFrame(&painter);
+    QStyleOption option;
+    option.initFrom(this);
+    const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    style()->drawItemText(&painter, room, line_flags(), option.palette, isEnabled(), *lines,
+                          foregroundRole());
+}
+
+int WrapLabel::line_flags() const {
+    // The direction of the text itself, as Qt's label takes it for a plain text.
+    const Qt::LayoutDirection direction =
+        text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const int forced =
+        direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft;
+    return int(QStyle::visualAlignment(direction, alignment())) | forced;
+}
+
+int WrapLabel::widest_character() const {
+    if (widest_.width < 0 || widest_.text != text() || widest_.font != font()) {
+        widest_ = Measured{text(), font(), widest_character_width(text(), font())};
+    }
+    return widest_.width;
+}
+
+int WrapLabel::text_room(int width) const {
+    const QMargins margins = contentsMargins();
+    return width - margins.left() - margins.right() - 2 * margin();
+}
+
+std::optional<QString> WrapLabel::broken_lines(int room) const {
+    if (!wordWrap() || text().isEmpty()) {
+        return std::nullopt;
+    }
+    return lines_breaking_wide_words(text(), font(), room);
+}
+
 void WrapLabel::refresh_size_hint() {
     // Setting the indent, even to the same value, makes the label drop its hints.
     setIndent(indent());
@@ -71,6 +140,9 @@ WrapLabel* make_label(const RenderNode& node, int default_pixel_size) {
 WrapLabel* make_caption(const RenderNode& node) {
     WrapLabel* caption = make_label(node, default_caption_pixel_size);
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A check box's caption is a sentence beside its indicator: it wraps as a Text does
+    // rather than be cut when its row is narrow. A button keeps its caption on one line.
+    caption->setWordWrap(node.kind == static_cast<int>(NodeKind::CheckBox));
     return caption;
 }
 

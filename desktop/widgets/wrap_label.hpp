@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QString>
+#include <optional>
 
 namespace Zintra {
 
@@ -28,10 +29,36 @@ public:
     // With word wrap, the size of the longest line, so the label wraps only when
     // its layout gives it less.
     QSize sizeHint() const override;
+    // With word wrap, a word wider than the label's room breaks anywhere, so the label
+    // needs no more width than its widest character and never pushes what stands beside
+    // it out of reach; text whose words fit wraps as Qt's label wraps it.
+    QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
 
     // Measures the label again. Qt's label grows the hints it keeps to its minimum size,
     // so a minimum that was lifted would otherwise stay in them.
     void refresh_size_hint();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The room for text in a label `width` pixels wide.
+    int text_room(int width) const;
+    // The lines shown in that room when a word has to break there; none otherwise.
+    std::optional<QString> broken_lines(int room) const;
+    // How those lines are aligned: as Qt's label aligns its text, without wrapping again.
+    int line_flags() const;
+    // The width of the text's widest character, measured again only for a new text or font:
+    // layouts ask for the minimum size often, and a long text takes a while to measure.
+    int widest_character() const;
+
+    struct Measured {
+        QString text;
+        QFont font;
+        int width = -1;
+    };
+    mutable Measured widest_;
 };
 
 // A new label without parent for the node: its text, colour and font, with
@@ -39,7 +66,7 @@ public:
 WrapLabel* make_label(const RenderNode& node, int default_pixel_size);
 
 // A new label for a Button or Check Box caption: a label that lets clicks through to
-// its box.
+// its box, wrapping for a Check Box.
 WrapLabel* make_caption(const RenderNode& node);
 
 // Gives `label` the text, colour and font of the node, touching only what differs, so

@@ -1,13 +1,20 @@
 // The demo's window as the program builds it, at the sizes a user may give it:
-// on every page each button and label stands whole inside the window, and
-// choosing a theme moves nothing.
+// on every page each button and label stands whole inside the window, also with
+// names from the user's own folders and theme files that have no place to break,
+// and choosing a theme moves nothing.
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRect>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
 #include <map>
@@ -18,6 +25,7 @@
 
 #include "app/zapp.hpp"
 #include "desktop/automation.hpp"
+#include "desktop/services/theme_sources.hpp"
 #include "desktop/view/desktop_view.hpp"
 #include "desktop/widgets/box_widget.hpp"
 #include "examples/demo/demo_window.hpp"
@@ -70,8 +78,9 @@ std::string clipper(const QWidget* widget, const QWidget* window) {
     return {};
 }
 
-// How the label's text is cut, or "" when it reads whole.
-std::string cut_text(const QLabel& label) {
+// How the label's text is cut, or "" when it reads whole. A wrapping label breaks
+// only the words of `may_break` inside: the names the test gave no place to break.
+std::string cut_text(const QLabel& label, const QStringList& may_break) {
     const QString text = label.text();
     const QFontMetrics metrics(label.font());
     const int room = label.contentsRect().width() - 2 * label.margin();
@@ -82,7 +91,7 @@ std::string cut_text(const QLabel& label) {
                    : std::string();
     }
     for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (metrics.horizontalAdvance(word) > room) {
+        if (!may_break.contains(word) && metrics.horizontalAdvance(word) > room) {
             return "the word \"" + word.toStdString() + "\" is wider than " + std::to_string(room) +
                    " px";
         }
@@ -95,7 +104,7 @@ std::string cut_text(const QLabel& label) {
 
 // Every button and label the user sees in the window that does not stand
 // whole in it, or whose text does not fit it.
-std::vector<std::string> cut_widgets(QWidget* window) {
+std::vector<std::string> cut_widgets(QWidget* window, const QStringList& may_break = {}) {
     std::vector<std::string> cut;
     for (QWidget* widget : window->findChildren<QWidget*>()) {
         if (widget->window() != window || !widget->isVisibleTo(window)) {
@@ -113,7 +122,7 @@ std::vector<std::string> cut_widgets(QWidget* window) {
             cut.push_back(what + " is cut by " + by);
         }
         if (label != nullptr) {
-            if (const std::string how = cut_text(*label); !how.empty()) {
+            if (const std::string how = cut_text(*label, may_break); !how.empty()) {
                 cut.push_back(what + ": " + how);
             }
         }
@@ -121,18 +130,21 @@ std::vector<std::string> cut_widgets(QWidget* window) {
     return cut;
 }
 
-// The demo as the program starts it, in a main window of the given size.
+// The demo as the program starts it, in a main window of the given size, with the
+// theme directories of `saved_theme_dirs` saved by an earlier run.
 class DemoWindow : public ::testing::Test {
 protected:
-    void open(int width, int height) {
+    void open(int width, int height, const std::string& theme = "Dark (plindorllc)") {
         ASSERT_TRUE(app.load_styles_and_themes(source_root + "/themes", source_root + "/styles",
-                                               "Dark (plindorllc)",
-                                               {source_root + "/examples/demo/styles"}));
+                                               theme, {source_root + "/examples/demo/styles"}));
         app.states.insert("Desktop");
         // With an update manifest configured, the application page offers its check.
         app.app_version = "3.0.1";
         app.settings["update.manifest_url"] = "https://downloads.zintra.example/manifest.json";
+        QSettings().setValue("themes/directories", saved_theme_dirs);
         build_demo_app(app);
+        install_theme_sources(app);
+        ASSERT_EQ(app.active_theme, theme);
         window = make_desktop_view(app);
         window->setMinimumSize(std::min(width, 360), std::min(height, 240));
         window->resize(width, height);
@@ -146,13 +158,21 @@ protected:
     }
     // The view goes with its window before the application, so no render it
     // requested can reach the application afterwards.
-    void TearDown() override { delete window; }
+    void TearDown() override {
+        delete window;
+        QSettings().clear();
+    }
 
     ZApp app;
     QWidget* window = nullptr;
+    QStringList saved_theme_dirs;
 };
 
 class DemoWindowAtSize : public DemoWindow, public ::testing::WithParamInterface<QSize> {};
+
+std::string size_name(const ::testing::TestParamInfo<QSize>& info) {
+    return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+}
 
 TEST_P(DemoWindowAtSize, EveryButtonAndLabelOfEveryPageStandsWholeInTheWindow) {
     const QSize size = GetParam();
@@ -214,7 +234,8 @@ TEST_P(DemoWindowAtSize, EachDialogStandsInsideTheWindowWithItsControlsWhole) {
 INSTANTIATE_TEST_SUITE_P(Sizes, DemoWindowAtSize,
                          ::testing::Values(QSize(360, 600), QSize(420, 600), QSize(600, 700),
                                            QSize(601, 700), QSize(900, 700), QSize(901, 700),
-                                           QSize(1000, 700)));
+                                           QSize(1000, 700)),
+                         size_name);
 
 // The lines a wrapping label's text takes in the height it was given.
 int line_count(const QLabel& label) {
@@ -267,6 +288,102 @@ TEST_P(AppearancePageAtWidth, TheHintReadsOnOneLineWithItsButtonInside) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, AppearancePageAtWidth,
                          ::testing::Values(600, 601, 700, 900, 901, 1000));
+
+class HomeInTheme : public DemoWindow, public ::testing::WithParamInterface<const char*> {};
+
+// The smallest window the program allows: the page needs its scroll bar, and the
+// check box's caption shares what is left with its indicator.
+TEST_P(HomeInTheme, TheCheckBoxCaptionReadsWholeInTheSmallestWindow) {
+    open(360, 300, GetParam());
+    const QWidget* pane = resolve_widget_path({"App Pane"}, window);
+    ASSERT_NE(pane, nullptr);
+    const auto* page = pane->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->verticalScrollBar()->isVisible()) << "the page scrolls at this height";
+    const QLabel* caption = nullptr;
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->text() == "I have read the getting-started notes") {
+            caption = label;
+        }
+    }
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(clipper(caption, window), "");
+    EXPECT_EQ(cut_text(*caption, {}), "");
+    EXPECT_EQ(cut_widgets(window), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, HomeInTheme,
+                         ::testing::Values("Dark (plindorllc)", "Light (plindorllc)"));
+
+// A folder and a theme as users name them, with underscores or none at all: no
+// space or hyphen where a line could break.
+const QString unbreakable_folder = "community_theme_collection_for_zintra_downloaded_20261217";
+const QString unbreakable_theme = "MidnightBlueHighContrastCommunityEditionV2";
+
+// The demo with a saved theme folder of that name holding a theme of that name,
+// and a folder of a short name for a short row beside it.
+class DemoWindowWithUnbreakableNames : public DemoWindow,
+                                       public ::testing::WithParamInterface<QSize> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folders.isValid());
+        const QString collection = folders.filePath(unbreakable_folder);
+        ASSERT_TRUE(QDir().mkpath(collection));
+        QFile theme(collection + "/midnight.json");
+        ASSERT_TRUE(theme.open(QIODevice::WriteOnly));
+        theme.write("{\"" + unbreakable_theme.toUtf8() +
+                    "\": {\"_meta\": {\"publisher\": \"community\", \"type\": \"dark\"}, "
+                    "\"Foreground\": \"#e8eaf6\", \"Primary\": \"#1a237e\", "
+                    "\"Secondary\": \"#0d1440\", \"Tertiary\": \"#3949ab\", "
+                    "\"Gradient\": [\"0:#1a237e\", \"1:#283593\"]}}");
+        theme.close();
+        ASSERT_TRUE(QDir().mkpath(folders.filePath("mine")));
+        saved_theme_dirs = {collection, folders.filePath("mine")};
+    }
+    void open_appearance() {
+        const QSize size = GetParam();
+        open(size.width(), size.height());
+        press("Right Tabs/Settings Tab");
+        press("Sidebar/Appearance Tab");
+    }
+
+    QTemporaryDir folders;
+};
+
+TEST_P(DemoWindowWithUnbreakableNames, EveryRemoveButtonOfTheThemeDirectoriesStaysInReach) {
+    open_appearance();
+    press("Manage Theme Directories Button");
+    const std::vector<QWidget*> dialogs = open_dialogs(window);
+    ASSERT_EQ(dialogs.size(), 1u);
+    QWidget* dialog = dialogs.front();
+    EXPECT_TRUE(window->geometry().contains(dialog->geometry()))
+        << "the dialog at " << dialog->x() << "," << dialog->y() << " " << dialog->width() << "x"
+        << dialog->height();
+    const QList<QWidget*> removes = dialog->findChildren<QWidget*>("Remove Button");
+    ASSERT_EQ(removes.size(), 2) << "one per folder";
+    for (const QWidget* remove : removes) {
+        EXPECT_EQ(clipper(remove, dialog), "") << "a row's Remove button";
+    }
+    EXPECT_EQ(cut_widgets(dialog, {unbreakable_folder}), std::vector<std::string>{});
+}
+
+TEST_P(DemoWindowWithUnbreakableNames, TheAppearancePageIsNoWiderThanTheWindow) {
+    open_appearance();
+    ASSERT_TRUE(app.themes.count(unbreakable_theme.toStdString() + " (community)"));
+    auto* page = resolve_widget_path({"Appearance Settings"}, window);
+    ASSERT_NE(page, nullptr);
+    EXPECT_LE(page->mapTo(window, QPoint(page->width(), 0)).x(), window->width());
+    for (const auto* area : window->findChildren<QScrollArea*>()) {
+        if (area->isVisibleTo(window) && area->widget() != nullptr) {
+            EXPECT_LE(area->widget()->width(), area->viewport()->width())
+                << widget_path(area, window) << " scrolls sideways";
+        }
+    }
+    EXPECT_EQ(cut_widgets(window, {unbreakable_theme}), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DemoWindowWithUnbreakableNames,
+                         ::testing::Values(QSize(360, 600), QSize(1000, 700)), size_name);
 
 // A card's place in its list and where its texts start in the card.
 struct CardGeometry {

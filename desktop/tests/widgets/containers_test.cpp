@@ -3,16 +3,19 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/render_node.hpp"
 #include "desktop/widgets/max_width_container.hpp"
 #include "desktop/widgets/root_container.hpp"
+#include "desktop/widgets/text_breaks.hpp"
 #include "desktop/widgets/wrap_label.hpp"
 
 namespace Zintra {
@@ -243,6 +246,67 @@ TEST(WrapLabel, WrappingLabelAsksForItsLongestLine) {
     EXPECT_LT(wrapping.QLabel::sizeHint().width(), wrapping.sizeHint().width());
 }
 
+// What the label shows, as an image of its size.
+QImage painted(QLabel& label, int width, int height) {
+    label.resize(width, height);
+    return label.grab().toImage();
+}
+
+// A word wider than the label's room breaks where the room ends, and the label shows those
+// lines as a label given them as lines shows them.
+TEST(WrapLabel, AWordWiderThanItsRoomBreaksAnywhere) {
+    const QString word = "community_theme_collection_for_zintra_downloaded";
+    WrapLabel label("in " + word);
+    label.setWordWrap(true);
+    label.setMargin(2);
+    const QFontMetrics metrics(label.font());
+    const int whole = metrics.horizontalAdvance(word);
+    EXPECT_GE(label.minimumSizeHint().width(), metrics.horizontalAdvance(QLatin1Char('m')) + 4);
+    EXPECT_LT(label.minimumSizeHint().width(), whole / 8) << "no more than a character";
+
+    const int width = whole / 2;
+    const int room = width - 4;
+    const std::optional<QString> lines =
+        lines_breaking_wide_words(label.text(), label.font(), room);
+    ASSERT_TRUE(lines);
+    const QStringList split = lines->split(QLatin1Char('\n'));
+    ASSERT_GE(split.size(), 3) << "\"in\" and the word in two or more pieces";
+    EXPECT_EQ(split.join(QString()), label.text()) << "no character lost or added";
+    for (const QString& line : split) {
+        EXPECT_LE(metrics.horizontalAdvance(line.trimmed()), room) << line.toStdString();
+    }
+    QLabel given(*lines);
+    given.setTextFormat(Qt::PlainText);
+    given.setMargin(2);
+    const int height = label.heightForWidth(width);
+    EXPECT_EQ(height, given.sizeHint().height());
+    EXPECT_EQ(painted(label, width, height), painted(given, width, height));
+}
+
+// Where every word fits its line, the label wraps, measures and paints as Qt's own label.
+TEST(WrapLabel, WordsThatFitWrapAsQtWrapsThem) {
+    const QString text = "Themes come with the application and from your theme directories.";
+    WrapLabel label(text);
+    label.setWordWrap(true);
+    QLabel qt_label(text);
+    qt_label.setWordWrap(true);
+    const int longest = QFontMetrics(label.font()).horizontalAdvance("directories.");
+    for (const int width : {longest, longest + 7, 2 * longest, 1000}) {
+        SCOPED_TRACE(width);
+        EXPECT_FALSE(lines_breaking_wide_words(text, label.font(), width));
+        const int height = label.heightForWidth(width);
+        EXPECT_EQ(height, qt_label.heightForWidth(width));
+        EXPECT_EQ(painted(label, width, height), painted(qt_label, width, height));
+    }
+}
+
+TEST(WrapLabel, ALabelThatDoesNotWrapKeepsQtsHints) {
+    WrapLabel label("community_theme_collection");
+    const QLabel qt_label("community_theme_collection");
+    EXPECT_EQ(label.minimumSizeHint(), qt_label.minimumSizeHint());
+    EXPECT_FALSE(label.hasHeightForWidth());
+}
+
 TEST(WrapLabel, ALiftedMinimumHeightLeavesTheSizeHint) {
     const WrapLabel twin("text");
     WrapLabel label("text");
@@ -271,6 +335,20 @@ TEST(UpdateLabel, AnEmptiedLabelMeasuresAsANewEmptyOne) {
         EXPECT_EQ(emptied->sizeHint(), fresh->sizeHint());
         EXPECT_EQ(emptied->minimumSizeHint(), fresh->minimumSizeHint());
         EXPECT_EQ(emptied->hasHeightForWidth(), fresh->hasHeightForWidth());
+    }
+}
+
+// A check box's caption is a sentence that wraps beside its indicator; a button keeps
+// its caption on one line.
+TEST(MakeCaption, WrapsTheCaptionOfACheckBoxAlone) {
+    for (const auto& [kind, wraps] :
+         {std::pair{NodeKind::CheckBox, true}, std::pair{NodeKind::Button, false}}) {
+        RenderNode node;
+        node.kind = static_cast<int>(kind);
+        node.text = "I have read the getting-started notes";
+        std::unique_ptr<WrapLabel> caption(make_caption(node));
+        EXPECT_EQ(caption->wordWrap(), wraps) << int(kind);
+        EXPECT_TRUE(caption->testAttribute(Qt::WA_TransparentForMouseEvents));
     }
 }
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <optional>
+
+namespace Zintra {
+
+// How a wrapping text breaks a word that is wider than its line, as a browser does for
+// `overflow-wrap: anywhere`: names from the user's own folders and theme files often have
+// no space, and a text must never need more width than its place can give.
+
+// The text's lines within `width` pixels in `font`, joined by '\n', when a word wider than
+// the line had to be broken; none when the text wraps at its word boundaries alone.
+std::optional<QString> lines_breaking_wide_words(const QString& text, const QFont& font, int width);
+
+// The width of the text's widest character: the least a text that breaks anywhere needs.
+int widest_character_width(const QString& text, const QFont& font);
+
+}  // namespace Zintra
