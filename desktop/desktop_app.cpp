@@ -24,6 +24,7 @@
 #include "desktop/update_settings.hpp"
 #include "desktop/view/desktop_view.hpp"
 #include "desktop/widgets/asset_dirs.hpp"
+#include "desktop/widgets/raster_image.hpp"
 #include "desktop/window_geometry.hpp"
 #include "desktop/window_icon.hpp"
 
@@ -77,6 +78,7 @@ int run_desktop(int argc, char** argv, const DesktopAppConfig& config) {
         return 1;
     }
     QApplication qt_app(argc, argv);
+    limit_image_reader_allocations();
     // Everything below reads this copy, pointed at the installed assets when
     // they are beside the program.
     DesktopAppConfig resolved = config;

@@ -8,6 +8,7 @@
 #include <QSvgRenderer>
 
 #include "desktop/widgets/asset_dirs.hpp"
+#include "desktop/widgets/svg_sanitizer.hpp"
 
 namespace Zintra {
 
@@ -30,7 +31,7 @@ void add_png_sizes(QIcon& icon, const std::string& path) {
 }
 
 void add_svg_sizes(QIcon& icon, const std::string& svg) {
-    QSvgRenderer renderer(QByteArray::fromStdString(svg));
+    QSvgRenderer renderer(sanitized_svg(QByteArray::fromStdString(svg)).value_or(QByteArray()));
     if (!renderer.isValid()) {
         return;
     }

@@ -18,25 +18,24 @@
 #include "desktop/widgets/image_download.hpp"
 #include "desktop/widgets/media_fit.hpp"
 #include "desktop/widgets/raster_image.hpp"
+#include "desktop/widgets/svg_sanitizer.hpp"
 
 namespace Zintra {
 
 namespace {
 
-// A local raster image, read and bounded as a download is: a file the user
-// picked is as much from elsewhere as an address.
-// A local image file's bytes, held to the bound of a download: the path may be one its user
-// picked, as much from elsewhere as an address.
-std::optional<QByteArray> read_image_file(const QString& path) {
+// A local image file's bytes, held to a bound: the path may be one its user picked, as much
+// from elsewhere as an address.
+std::optional<QByteArray> read_image_file(const QString& path, qint64 max_bytes) {
     const std::unique_ptr<QFile> file = open_regular_file(path);
-    if (!file || file->size() > image_download_limit_bytes) {
+    if (!file || file->size() > max_bytes) {
         return std::nullopt;
     }
     return file->read(file->size());
 }
 
 QPixmap read_raster_file(const QString& path) {
-    const std::optional<QByteArray> bytes = read_image_file(path);
+    const std::optional<QByteArray> bytes = read_image_file(path, image_download_limit_bytes);
     return bytes ? QPixmap::fromImage(decode_raster_image(*bytes).image) : QPixmap();
 }
 
@@ -168,7 +167,7 @@ void ImageWidget::take_download(const QString& address, const QImage& image) {
 }
 
 void ImageWidget::load_svg_file(const QString& path) {
-    const std::optional<QByteArray> bytes = read_image_file(path);
+    const std::optional<QByteArray> bytes = read_image_file(path, max_svg_document_bytes);
     if (!bytes) {
         return;
     }

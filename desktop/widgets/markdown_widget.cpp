@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/render_props.hpp"
+#include "desktop/widgets/data_url.hpp"
 #include "desktop/widgets/fonts.hpp"
 #include "desktop/widgets/markdown_bounds.hpp"
 #include "desktop/widgets/markdown_bullets.hpp"
@@ -36,25 +37,6 @@ namespace {
 std::optional<QColor> parsed(const QString& text) {
     const QColor colour = QColor::fromString(text);
     return colour.isValid() ? std::optional<QColor>(colour) : std::nullopt;
-}
-
-// The payload of a data: URL ("data:[<type>][;base64],<payload>").
-std::optional<QByteArray> data_url_payload(const QUrl& url) {
-    const QByteArray text = url.toEncoded();
-    const qsizetype comma = text.indexOf(',');
-    if (!text.startsWith("data:") || comma < 0) {
-        return std::nullopt;
-    }
-    const QByteArray header = text.mid(5, comma - 5);
-    const QByteArray payload = QByteArray::fromPercentEncoding(text.mid(comma + 1));
-    if (!header.endsWith(";base64")) {
-        return payload;
-    }
-    auto decoded = QByteArray::fromBase64Encoding(payload);
-    if (!decoded) {
-        return std::nullopt;
-    }
-    return *decoded;
 }
 
 // What an image of that size costs in the document's budget.
@@ -285,7 +267,7 @@ void MarkdownWidget::fit_height() {
 QVariant MarkdownWidget::loadResource(int type, const QUrl& name) {
     const std::optional<QByteArray> payload =
         name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0
-            ? data_url_payload(name)
+            ? data_url_payload(name.toEncoded())
             : std::nullopt;
     if (type != QTextDocument::ImageResource) {
         return payload.value_or(QByteArray(""));
@@ -332,8 +314,9 @@ void MarkdownWidget::load_pending_images() {
     }
     const std::vector<QUrl> pending = std::exchange(pending_images_, {});
     for (const QUrl& name : pending) {
-        document()->addResource(QTextDocument::ImageResource, name,
-                                embedded_image(data_url_payload(name).value_or(QByteArray())));
+        document()->addResource(
+            QTextDocument::ImageResource, name,
+            embedded_image(data_url_payload(name.toEncoded()).value_or(QByteArray())));
     }
     // The images take their sizes only in a new layout.
     document()->markContentsDirty(0, document()->characterCount());

@@ -95,17 +95,11 @@ QSize bounded_size(QSize size, int max_width) {
     return {std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale))};
 }
 
-// The limit is the process's own, read by every reader: it is set once, before
-// the first decode, and never changes after.
-void limit_reader_allocations() {
-    static const bool limited = [] {
-        QImageReader::setAllocationLimit(max_reader_allocation_mib);
-        return true;
-    }();
-    (void)limited;
-}
-
 }  // namespace
+
+void limit_image_reader_allocations() {
+    QImageReader::setAllocationLimit(max_reader_allocation_mib);
+}
 
 std::optional<QSize> raster_image_size(const QByteArray& bytes) {
     ContentReader content(bytes);
@@ -113,7 +107,6 @@ std::optional<QSize> raster_image_size(const QByteArray& bytes) {
 }
 
 DecodedRaster decode_raster_image(const QByteArray& bytes, int max_width, std::stop_token stop) {
-    limit_reader_allocations();
     ContentReader content(bytes, std::move(stop));
     const std::optional<QSize> size = readable_size(content.reader, bytes);
     if (!size) {

@@ -41,6 +41,10 @@ inline constexpr int max_jpeg_scans = 64;
 // there, up to (4/3)² the pixels asked for.
 inline constexpr int max_reader_allocation_mib = 64;
 
+// Sets that limit for the whole process. Start-up calls it before anything decodes an image:
+// Qt's SVG reader and its icons decode with Qt's own readers too.
+void limit_image_reader_allocations();
+
 // The image's own size, when the bytes are a raster image of at most
 // max_source_pixels (and, for a JPEG, within the bounds above); nothing
 // otherwise.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "desktop/widgets/svg_playback.hpp"
+#include "desktop/widgets/svg_sanitizer.hpp"
 #include "desktop/widgets/svg_tint.hpp"
 
 namespace Zintra {
@@ -16,15 +17,24 @@ constexpr std::size_t kMaxRasters = 8;
 }  // namespace
 
 SvgFrames::SvgFrames(const QString& svg, std::string tint_rgb, qint64 start_ms)
-    : SvgFrames(svg, svg.toStdString(), std::move(tint_rgb), start_ms) {}
+    : SvgFrames(svg, svg.toUtf8(), std::move(tint_rgb), start_ms) {}
 
-SvgFrames::SvgFrames(const QString& svg, const std::string& utf8, std::string tint_rgb,
+// The engine reads the whole document, so one past the bound, which is shown still, is never
+// read by it.
+SvgFrames::SvgFrames(const QString& svg, const QByteArray& utf8, std::string tint_rgb,
                      qint64 start_ms)
     : svg_(svg),
       tint_rgb_(std::move(tint_rgb)),
       start_ms_(start_ms),
-      animator_(utf8),
-      moves_(animator_.animated() && utf8.size() <= max_animated_svg_bytes) {}
+      text_(sanitized_svg(utf8, std::size_t(utf8.size()) <= max_animated_svg_bytes
+                                    ? SvgAnimations::Kept
+                                    : SvgAnimations::LeftOut)
+                .value_or(QByteArray())
+                .toStdString()),
+      animator_(!text_.empty() && std::size_t(utf8.size()) <= max_animated_svg_bytes
+                    ? std::make_unique<SvgAnimator>(text_)
+                    : nullptr),
+      moves_(animator_ && animator_->animated()) {}
 
 SvgFrames::~SvgFrames() = default;
 
@@ -45,8 +55,8 @@ void SvgFrames::render_at(double elapsed_ms) {
 }
 
 QByteArray SvgFrames::tinted_frame(double elapsed_ms) const {
-    return tinted_svg_frame(svg_, animator_.animated() ? &animator_ : nullptr, elapsed_ms,
-                            tint_rgb_);
+    return tinted_svg_frame(text_, animator_ && animator_->animated() ? animator_.get() : nullptr,
+                            elapsed_ms, tint_rgb_);
 }
 
 QImage SvgFrames::raster(const QSize& size, const QRectF& target, qreal device_pixel_ratio) {

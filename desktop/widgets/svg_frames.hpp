@@ -30,7 +30,8 @@ inline constexpr std::size_t max_animated_svg_bytes = std::size_t{256} * 1024;
 // same time: each frame is built, recoloured and parsed once, however many widgets show it.
 class SvgFrames {
 public:
-    // Builds the animator; the first frame is left to render_at.
+    // Takes the document as Qt's SVG reader may see it (nothing, when it is refused) and builds
+    // the animator for one within the animation bound; the first frame is left to render_at.
     SvgFrames(const QString& svg, std::string tint_rgb, qint64 start_ms);
     ~SvgFrames();
 
@@ -43,6 +44,8 @@ public:
     qint64 start_ms() const { return start_ms_; }
     // True when later frames differ from the first, so the frame clock advances them.
     bool moves() const { return moves_; }
+    // The animation engine, built only for a document within the animation bound; else null.
+    const SvgAnimator* animator() const { return animator_.get(); }
     // How many frames were built, recoloured and parsed so far.
     int frames_built() const { return frames_built_; }
 
@@ -68,13 +71,14 @@ private:
         QImage image;
     };
 
-    SvgFrames(const QString& svg, const std::string& utf8, std::string tint_rgb, qint64 start_ms);
+    SvgFrames(const QString& svg, const QByteArray& utf8, std::string tint_rgb, qint64 start_ms);
     QByteArray tinted_frame(double elapsed_ms) const;
 
     QString svg_;
     std::string tint_rgb_;
     qint64 start_ms_;
-    SvgAnimator animator_;
+    std::string text_;                       // the sanitized document, UTF-8
+    std::unique_ptr<SvgAnimator> animator_;  // only for a document that may move
     bool moves_;
     int frames_built_ = 0;
     std::vector<SvgPlayback*> viewers_;

@@ -17,10 +17,12 @@ SvgTint parse_svg_tint(std::string_view color) {
     return {parsed.name(QColor::HexRgb).toStdString(), parsed.alphaF()};
 }
 
-QByteArray tinted_svg_frame(const QString& svg, const SvgAnimator* animator, double elapsed_ms,
+QByteArray tinted_svg_frame(const std::string& svg, const SvgAnimator* animator, double elapsed_ms,
                             std::string_view tint_rgb) {
-    const std::string text = animator != nullptr ? animator->frame(elapsed_ms) : svg.toStdString();
-    return QByteArray::fromStdString(recolor_svg_utf8(text, tint_rgb));
+    if (animator == nullptr) {
+        return QByteArray::fromStdString(recolor_svg_utf8(svg, tint_rgb));
+    }
+    return QByteArray::fromStdString(recolor_svg_utf8(animator->frame(elapsed_ms), tint_rgb));
 }
 
 }  // namespace Zintra

@@ -19,9 +19,9 @@ struct SvgTint {
 
 SvgTint parse_svg_tint(std::string_view color);
 
-// The document's frame at the animation time (the document itself without an
+// The document's frame at the animation time (the UTF-8 document itself without an
 // animator), recoloured to the tint's "#rrggbb" text, as UTF-8 for QSvgRenderer::load.
-QByteArray tinted_svg_frame(const QString& svg, const SvgAnimator* animator, double elapsed_ms,
+QByteArray tinted_svg_frame(const std::string& svg, const SvgAnimator* animator, double elapsed_ms,
                             std::string_view tint_rgb);
 
 }  // namespace Zintra

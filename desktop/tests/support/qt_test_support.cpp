@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <memory>
 
+#include "desktop/widgets/raster_image.hpp"
+
 namespace Zintra::testing {
 
 namespace {
@@ -42,6 +44,8 @@ public:
         QCoreApplication::setOrganizationName("zintra-tests");
         QCoreApplication::setApplicationName("desktop-tests");
         app_ = std::make_unique<QApplication>(argc_, argv_);
+        // As start-up does.
+        limit_image_reader_allocations();
     }
 
     void TearDown() override {

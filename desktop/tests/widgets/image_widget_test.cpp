@@ -29,6 +29,7 @@
 #include "desktop/widgets/pixmap_cache.hpp"
 #include "desktop/widgets/raster_image.hpp"
 #include "desktop/widgets/svg_frame_clock.hpp"
+#include "desktop/widgets/svg_sanitizer.hpp"
 
 namespace Zintra {
 namespace {
@@ -170,7 +171,7 @@ TEST_F(LocalImageTest, LocalImagesAreHeldToTheBoundsOfDownloads) {
     }
 }
 
-TEST_F(LocalImageTest, AnSvgFileIsHeldToTheSizeBoundOfDownloads) {
+TEST_F(LocalImageTest, AnSvgFileIsHeldToTheSvgDocumentBound) {
     QTemporaryDir dir;
     const QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4">)"
                            R"(<rect id="r" width="4" height="4"/></svg>)";
@@ -178,7 +179,7 @@ TEST_F(LocalImageTest, AnSvgFileIsHeldToTheSizeBoundOfDownloads) {
     const QString past = dir.path() + "/past.svg";
     ASSERT_TRUE(testing::write_test_file(small, svg));
     ASSERT_TRUE(testing::write_test_file(
-        past, svg + QByteArray(image_download_limit_bytes - svg.size() + 1, ' ')));
+        past, svg + QByteArray(max_svg_document_bytes - svg.size() + 1, ' ')));
     EXPECT_TRUE(make_image(image_props(small.toStdString()))->playback.valid());
     EXPECT_FALSE(make_image(image_props(past.toStdString()))->playback.valid());
 }
@@ -195,6 +196,7 @@ public:
                       EXPECT_EQ(::write(fd, bytes.constData(), std::size_t(bytes.size())),
                                 bytes.size());
                       ::close(fd);
+                      written_ = true;
                       return;
                   }
                   std::this_thread::sleep_for(1ms);
@@ -202,11 +204,21 @@ public:
           }) {}
     ~FifoWriter() {
         done_ = true;
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+
+    // Whether something opened the FIFO and was given the bytes.
+    bool written() {
+        done_ = true;
         thread_.join();
+        return written_;
     }
 
 private:
     std::atomic<bool> done_{false};
+    bool written_ = false;
     std::thread thread_;
 };
 
@@ -229,6 +241,70 @@ TEST_F(LocalImageTest, AnImageSourceNamingAFifoIsNeverOpened) {
         EXPECT_FALSE(image->playback.valid());
         EXPECT_TRUE(image->natural_size().isEmpty());
     }
+}
+
+TEST_F(LocalImageTest, AnSvgFileNeverOpensTheFilesItNames) {
+    // Every file named is red; the document's own rect is blue. A FIFO that is opened is given
+    // a red image, so a read shows instead of hanging.
+    QTemporaryDir dir;
+    const QString svg_path = dir.path() + "/named.svg";
+    const QString png_path = dir.path() + "/red.png";
+    const QString css_path = dir.path() + "/red.css";
+    const QString fifo_path = dir.path() + "/pipe.png";
+    ASSERT_TRUE(testing::write_test_file(png_path, testing::png_bytes(Qt::red)));
+    ASSERT_TRUE(testing::write_test_file(css_path, "rect { fill: #ff0000 }"));
+    ASSERT_EQ(::mkfifo(fifo_path.toLocal8Bit().constData(), 0600), 0);
+    const QByteArray open =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
+        R"(width="4" height="4"><rect width="4" height="4" fill="#0000ff"/>)";
+    const auto image_of = [](const QString& reference) {
+        return R"(<image width="4" height="4" xlink:href=")" + reference.toUtf8() + R"("/>)";
+    };
+    const QByteArray nested_svg = open + image_of(png_path) + "</svg>";
+    struct Case {
+        const char* what;
+        QByteArray svg;
+    };
+    for (const Case& c : {
+             Case{"its own file", open + image_of(svg_path) + "</svg>"},
+             Case{"a local image", open + image_of(png_path) + "</svg>"},
+             Case{"a FIFO", open + image_of(fifo_path) + "</svg>"},
+             Case{"a local image from an embedded SVG",
+                  open + image_of("data:image/svg+xml;base64," + nested_svg.toBase64()) + "</svg>"},
+             Case{"a style sheet", R"(<?xml-stylesheet type="text/css" href=")" +
+                                       css_path.toUtf8() + R"("?>)" + open + "</svg>"},
+         }) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(testing::write_test_file(svg_path, c.svg));
+        FifoWriter writer(fifo_path, testing::png_bytes(Qt::red));
+        auto image = make_image(image_props(svg_path.toStdString()));
+        ASSERT_TRUE(image->playback.valid());
+        EXPECT_TRUE(near_color(paint_widget(*image).pixelColor(10, 10), Qt::blue));
+        EXPECT_FALSE(writer.written());
+    }
+}
+
+TEST_F(LocalImageTest, AnSvgFileShowsItsEmbeddedRastersWithinTheDocumentsBudget) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/embedded.svg";
+    // Each within the raster bounds once scaled, but together past the budget.
+    const QByteArray href =
+        "data:image/png;base64," + testing::large_png_bytes(Qt::red, 4000, 2200).toBase64();
+    ASSERT_GT(2 * qint64(4000) * 2200 * 4, max_svg_embedded_image_bytes);
+    ASSERT_TRUE(testing::write_test_file(
+        path,
+        R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
+        R"(width="4" height="4"><rect width="4" height="4" fill="#0000ff"/>)"
+        R"(<image width="4" height="2" xlink:href=")" +
+            href +
+            R"("/>)"
+            R"(<image y="2" width="4" height="2" xlink:href=")" +
+            href + R"("/></svg>)"));
+    auto image = make_image(image_props(path.toStdString()));
+    ASSERT_TRUE(image->playback.valid());
+    const QImage painted = paint_widget(*image);
+    EXPECT_TRUE(near_color(painted.pixelColor(10, 5), Qt::red));
+    EXPECT_TRUE(near_color(painted.pixelColor(10, 15), Qt::blue));
 }
 
 TEST(MediaBoxTest, AGradientFillRunsFromTopToBottomAndFadesWithTheWidget) {

@@ -182,6 +182,8 @@ TEST_F(SvgFrameClockTest, AnAnimatedDocumentOrFramePastTheSizeBoundIsShownStillA
         playback.show(svg, "");
         ASSERT_TRUE(playback.valid());
         EXPECT_EQ(playback.frames->moves(), c.moves);
+        // The engine reads only a document that may move.
+        EXPECT_EQ(playback.frames->animator() != nullptr, c.document_within_bound);
         now_ms += 250;
         clock().tick();
         EXPECT_EQ(playback.frames->frames_built(), c.moves ? 2 : 1);
