@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
+#include <optional>
+#include <set>
 #include <utility>
 
 namespace Zintra {
@@ -23,6 +26,33 @@ QString below(const std::string& dir, std::string_view relative) {
     return QString::fromStdString(dir) + u'/' +
            QString::fromUtf8(relative.data(), static_cast<qsizetype>(relative.size()));
 }
+
+// The missing names already reported, so that each is reported once. A source may come from
+// elsewhere, so the names kept and shown are bounded in number and length.
+class MissingNames {
+public:
+    explicit MissingNames(const char* kind) : kind_(kind) {}
+
+    // The line's name part, or nothing when this name was reported or the lines are used up.
+    std::optional<std::string> first_report(std::string_view name) {
+        const std::string shown(name.substr(0, kMaxShownBytes));
+        if (names_.count(shown) != 0 || names_.size() > kMaxNames) {
+            return std::nullopt;
+        }
+        names_.insert(shown);
+        if (names_.size() > kMaxNames) {
+            std::fprintf(stderr, "%s: Further missing names are not reported.\n", kind_);
+            return std::nullopt;
+        }
+        return shown;
+    }
+
+private:
+    static constexpr std::size_t kMaxNames = 100;
+    static constexpr std::size_t kMaxShownBytes = 256;
+    const char* kind_;
+    std::set<std::string> names_;
+};
 
 }  // namespace
 
@@ -60,6 +90,23 @@ QString resolve_media_path(std::string_view source) {
         }
     }
     return {};
+}
+
+void report_missing_icon(std::string_view name) {
+    static MissingNames reported("icon");
+    if (const std::optional<std::string> shown = reported.first_report(name)) {
+        std::fprintf(stderr, "icon: No icon named \"%s\": no icon folder holds %s.svg.\n",
+                     shown->c_str(), shown->c_str());
+    }
+}
+
+void report_missing_media(std::string_view source) {
+    static MissingNames reported("image");
+    if (const std::optional<std::string> shown = reported.first_report(source)) {
+        std::fprintf(
+            stderr, "image: No file \"%s\"%s.\n", shown->c_str(),
+            QDir::isRelativePath(QString::fromStdString(*shown)) ? " in the media folders" : "");
+    }
 }
 
 bool is_http_url(std::string_view text) {
