@@ -5,8 +5,9 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <optional>
-#include <set>
 #include <utility>
+
+#include "desktop/widgets/missing_names.hpp"
 
 namespace Zintra {
 
@@ -26,33 +27,6 @@ QString below(const std::string& dir, std::string_view relative) {
     return QString::fromStdString(dir) + u'/' +
            QString::fromUtf8(relative.data(), static_cast<qsizetype>(relative.size()));
 }
-
-// The missing names already reported, so that each is reported once. A source may come from
-// elsewhere, so the names kept and shown are bounded in number and length.
-class MissingNames {
-public:
-    explicit MissingNames(const char* kind) : kind_(kind) {}
-
-    // The line's name part, or nothing when this name was reported or the lines are used up.
-    std::optional<std::string> first_report(std::string_view name) {
-        const std::string shown(name.substr(0, kMaxShownBytes));
-        if (names_.count(shown) != 0 || names_.size() > kMaxNames) {
-            return std::nullopt;
-        }
-        names_.insert(shown);
-        if (names_.size() > kMaxNames) {
-            std::fprintf(stderr, "%s: Further missing names are not reported.\n", kind_);
-            return std::nullopt;
-        }
-        return shown;
-    }
-
-private:
-    static constexpr std::size_t kMaxNames = 100;
-    static constexpr std::size_t kMaxShownBytes = 256;
-    const char* kind_;
-    std::set<std::string> names_;
-};
 
 }  // namespace
 
