@@ -202,7 +202,15 @@ std::optional<AutomationRun> read_automation_run(QWidget* main_window) {
     run.main_window = main_window;
     run.first_shot = QString::fromStdString(*first_shot);
     run.final_shot = QString::fromStdString(env_text("ZINTRA_SHOT2").value_or(""));
-    run.actions = split_actions(env_text("ZINTRA_CLICK").value_or("Toggle"));
+    const std::optional<std::string> clicks = env_text("ZINTRA_CLICK");
+    run.actions = split_actions(clicks.value_or("Toggle"));
+    // Steps asked for and never run would look like steps that do nothing.
+    if (clicks && !run.actions.empty() && run.final_shot.isEmpty()) {
+        std::fputs(
+            "automation: ZINTRA_CLICK is ignored: its steps run only when ZINTRA_SHOT2 "
+            "is set (without it the program quits after the first shot).\n",
+            stderr);
+    }
     // Each delay starts at its default, which stands for an unset or non-positive value.
     run.shot_delay_ms =
         automation_delay(env_int("ZINTRA_SHOT_DELAY", run.shot_delay_ms), run.shot_delay_ms);

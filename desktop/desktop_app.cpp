@@ -32,6 +32,19 @@ namespace Zintra {
 
 namespace {
 
+// A theme asked for by name that no theme file holds is not an error, but the user learns
+// what the run shows instead and what a theme key looks like.
+void report_unknown_requested_theme(const ZApp& app) {
+    const std::optional<std::string> requested = env_text("ZINTRA_THEME");
+    if (!requested || requested->empty() || app.themes.count(*requested) != 0) {
+        return;
+    }
+    std::fprintf(stderr,
+                 "Zintra: ZINTRA_THEME names no theme: \"%s\" (a theme key is a theme's name "
+                 "and its publisher, such as \"%s\"); the theme \"%s\" is used.\n",
+                 requested->c_str(), app.themes.begin()->first.c_str(), app.active_theme.c_str());
+}
+
 std::string startup_theme_key(const DesktopAppConfig& config) {
     // Set but empty still counts: it asks for no particular theme.
     if (std::optional<std::string> requested = env_text("ZINTRA_THEME")) {
@@ -91,6 +104,7 @@ int run_desktop(int argc, char** argv, const DesktopAppConfig& config) {
         QGuiApplication::setDesktopFileName(QString::fromStdString(resolved.app_id));
     }
 
+    report_unusable_settings();
     const std::string theme_key = startup_theme_key(resolved);
 
     ZApp app;
@@ -115,6 +129,7 @@ int run_desktop(int argc, char** argv, const DesktopAppConfig& config) {
     // A saved theme from a user theme directory exists only now; the
     // theme-changed hook is still empty, so this choice is not saved.
     app.select_theme(theme_key);
+    report_unknown_requested_theme(app);
     app.theme_changed_hook = persist_active_theme;
 
     std::vector<std::string> icon_dirs = resolved.icon_dirs;

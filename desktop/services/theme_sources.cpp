@@ -8,10 +8,12 @@
 #include <QStringList>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <utility>
 
 #include "app/theme_folder.hpp"
+#include "desktop/services/user_settings.hpp"
 #include "style/engine.hpp"
 
 namespace Zintra {
@@ -122,7 +124,9 @@ void ThemeSources::save_theme_dirs() const {
             paths << source.path;
         }
     }
-    QSettings().setValue(directories_setting, paths);
+    if (const std::unique_ptr<QSettings> settings = open_user_settings()) {
+        settings->setValue(directories_setting, paths);
+    }
 }
 
 void ThemeSources::publish_theme_sources() const {
@@ -202,8 +206,10 @@ std::shared_ptr<ThemeSources> install_theme_sources(ZApp& app) {
     auto service = std::make_shared<ThemeSources>(app);
     // qEnvironmentVariable, not qgetenv: on Windows the raw bytes are in the
     // local code page, not UTF-8, and a non-ASCII path would be garbled.
-    service->load_startup_dirs(QSettings().value(directories_setting).toStringList(),
-                               qEnvironmentVariable("ZINTRA_THEME_DIR"));
+    const std::unique_ptr<QSettings> settings = open_user_settings();
+    service->load_startup_dirs(
+        settings ? settings->value(directories_setting).toStringList() : QStringList(),
+        qEnvironmentVariable("ZINTRA_THEME_DIR"));
     app.list_action_handler = [service](const std::string& list, const std::string& id,
                                         const std::string& action) {
         service->theme_source_action(list, id, action);

@@ -3,7 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
+#include <optional>
 #include <utility>
+
+#include "desktop/widgets/missing_names.hpp"
 
 namespace Zintra {
 
@@ -60,6 +64,23 @@ QString resolve_media_path(std::string_view source) {
         }
     }
     return {};
+}
+
+void report_missing_icon(std::string_view name) {
+    static MissingNames reported("icon");
+    if (const std::optional<std::string> shown = reported.first_report(name)) {
+        std::fprintf(stderr, "icon: No icon named \"%s\": no icon folder holds %s.svg.\n",
+                     shown->c_str(), shown->c_str());
+    }
+}
+
+void report_missing_media(std::string_view source) {
+    static MissingNames reported("image");
+    if (const std::optional<std::string> shown = reported.first_report(source)) {
+        std::fprintf(
+            stderr, "image: No file \"%s\"%s.\n", shown->c_str(),
+            QDir::isRelativePath(QString::fromStdString(*shown)) ? " in the media folders" : "");
+    }
 }
 
 bool is_http_url(std::string_view text) {

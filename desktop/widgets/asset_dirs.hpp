@@ -20,6 +20,12 @@ QString load_icon_svg(std::string_view name);
 // one below the first media directory that holds it; empty when there is none.
 QString resolve_media_path(std::string_view source);
 
+// Writes, once per name for the whole run, a line on standard error saying that
+// no icon has that name, or that no file has that media source: a node showing
+// an empty room would say nothing otherwise.
+void report_missing_icon(std::string_view name);
+void report_missing_media(std::string_view source);
+
 // True when the text begins with "http://" or "https://" (letter case counts).
 bool is_http_url(std::string_view text);
 

@@ -71,6 +71,9 @@ void IconWidget::render_at(double elapsed_ms) {
 
 void IconWidget::load_icon() {
     svg = load_icon_svg(name);
+    if (svg.isEmpty() && !name.empty()) {
+        report_missing_icon(name);
+    }
     // The frames are taken once the tint is known.
     playback.stop();
 }

@@ -93,6 +93,8 @@ void ImageWidget::set_source(const std::string& source_text) {
         load_svg_file(path);
     } else if (!path.isEmpty()) {
         pixmap = read_raster_file(path);
+    } else {
+        report_missing_media(source);
     }
     update();
 }

@@ -67,6 +67,48 @@ TEST(AutomationShots, OtherWindowsAreNamedFromTheFinalShotsFileName) {
     EXPECT_EQ(other_window_shot_path("a.b.png", 10), "a.b.win10.png");
 }
 
+// Sets an automation variable for one case, or unsets it for null.
+void set_variable(const char* name, const char* value) {
+    if (value != nullptr) {
+        qputenv(name, value);
+    } else {
+        qunsetenv(name);
+    }
+}
+
+struct IgnoredStepsCase {
+    const char* click;       // ZINTRA_CLICK; null leaves it unset
+    const char* final_shot;  // ZINTRA_SHOT2; null leaves it unset
+    bool said;
+};
+
+TEST(AutomationRun, StepsAskedForWithoutAFinalShotAreIgnoredWithALine) {
+    const IgnoredStepsCase cases[] = {
+        {"Save,Name=Ada", nullptr, true},
+        {"Save", "", true},
+        {nullptr, nullptr, false},  // the default step is no one's request
+        {"", nullptr, false},
+        {"Save", "final.png", false},
+    };
+    QWidget window;
+    qputenv("ZINTRA_SHOT", "first.png");
+    for (const IgnoredStepsCase& c : cases) {
+        set_variable("ZINTRA_CLICK", c.click);
+        set_variable("ZINTRA_SHOT2", c.final_shot);
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(read_automation_run(&window).has_value());
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  c.said ? "automation: ZINTRA_CLICK is ignored: its steps run only when "
+                           "ZINTRA_SHOT2 is set (without it the program quits after the first "
+                           "shot).\n"
+                         : "")
+            << (c.click ? c.click : "unset") << ", " << (c.final_shot ? c.final_shot : "unset");
+    }
+    for (const char* name : {"ZINTRA_SHOT", "ZINTRA_CLICK", "ZINTRA_SHOT2"}) {
+        qunsetenv(name);
+    }
+}
+
 // A box that records what reaches it.
 class PressProbe : public ZBoxWidget {
 public:

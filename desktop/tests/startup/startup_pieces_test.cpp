@@ -80,6 +80,48 @@ TEST(SettingsStore, SavedStoreKeysReplaceDerivedOnesAndEmptyValuesRemove) {
     QSettings().remove("store");
 }
 
+// Whatever a key holds, the key saved is the key loaded at the next start: a '/' makes a
+// subgroup of "store" in the settings file, and a '\\' or '=' is written escaped.
+TEST(SettingsStore, EveryKeySavedComesBackAsItselfAtTheNextStart) {
+    const std::string keys[] = {"prefs/name", "prefs/window/width", "a\\b",
+                                "a=b; #c",    "Grüße/ä ö",          "[section]"};
+    for (const std::string& key : keys) {
+        persist_setting(key, "value of " + key);
+    }
+    ZApp app;
+    load_saved_store(app);
+    for (const std::string& key : keys) {
+        EXPECT_EQ(app.setting(key), "value of " + key) << key;
+    }
+    EXPECT_EQ(app.settings.size(), std::size(keys)) << "no key came back as another";
+    persist_setting("prefs/name", "");
+    ZApp after_removal;
+    load_saved_store(after_removal);
+    EXPECT_EQ(after_removal.settings.count("prefs/name"), 0u);
+    QSettings().remove("store");
+}
+
+// The settings file folds empty segments away, so these would come back as other keys, or
+// as none; they are refused when saved, with a line, rather than lost at the next start.
+TEST(SettingsStore, AKeyThatWouldNotComeBackIsRefusedWithALine) {
+    for (const std::string key : {"", "/prefs", "prefs/", "prefs//name"}) {
+        EXPECT_FALSE(restorable_setting_key(key)) << key;
+        ::testing::internal::CaptureStderr();
+        persist_setting(key, "lost");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "settings: Not saved: the key `" + key +
+                      "` would not come back at the next start (a key is not empty and has no "
+                      "'/' at its start, at its end or twice in a row).\n");
+    }
+    QSettings saved;
+    EXPECT_FALSE(saved.contains("store"));
+    saved.beginGroup("store");
+    EXPECT_TRUE(saved.allKeys().isEmpty());
+    ZApp app;
+    load_saved_store(app);
+    EXPECT_TRUE(app.settings.empty());
+}
+
 TEST(SettingsStore, TheActiveThemeIsSavedUnderThemes) {
     QSettings().remove("themes/active_theme");
     EXPECT_EQ(saved_active_theme(), std::nullopt);

@@ -1,9 +1,11 @@
 // The real program started as separate processes, offscreen, each with its own
 // saved settings.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QColor>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -154,6 +156,35 @@ TEST(ProgramStartup, SavedStoreKeysReplaceDerivedOnesAndStartUpWritesNothingBack
     EXPECT_EQ(saved->value("store/update.manifest_url").toString(), server.url("/saved.json"));
 }
 
+// Qt opens the settings files when it makes its first settings object, and opening a FIFO
+// waits for a writer for good: the program's own file and the organization's, which Qt reads
+// too.
+TEST(ProgramStartup, ASettingsFileThatIsNoRegularFileIsNotReadAndTheRunSaysSo) {
+    for (const char* name : {"config/plindor/Zintra.conf", "config/plindor.conf"}) {
+        SCOPED_TRACE(name);
+        ProgramRunner runner;
+        ASSERT_TRUE(QDir().mkpath(runner.path("config/plindor")));
+        const QString fifo = runner.path(name);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        runner.set("ZINTRA_UPDATE_URL", "");
+        request_shot(runner, "shot.png");
+        // The steps the run would save: a theme chosen by the user.
+        runner.set("ZINTRA_SHOT2", runner.path("final.png"));
+        runner.set("ZINTRA_CLICK", "Settings Tab,Appearance Tab,Theme List/Light*");
+        const ProgramResult result = runner.run(30000);
+        ASSERT_TRUE(result.finished) << "the start-up waits on the FIFO";
+        EXPECT_EQ(result.exit_code, 0) << result.standard_error.toStdString();
+        EXPECT_TRUE(QFile::exists(runner.path("final.png")));
+        EXPECT_TRUE(result.standard_error.contains(
+            "Zintra: The settings file " + fifo.toUtf8() +
+            " is not a regular file: no setting is read or saved, and the program starts with "
+            "its defaults.\n"))
+            << result.standard_error.toStdString();
+        EXPECT_EQ(result.standard_error.count("settings file"), 1);
+        EXPECT_FALSE(QFileInfo(fifo).isFile()) << "nothing was saved over it";
+    }
+}
+
 // Beside the title, where the window shows its own background.
 int background_lightness(const QString& shot) {
     return QImage(shot).pixelColor(500, 6).lightness();
@@ -164,6 +195,7 @@ struct StartupThemeCase {
     const char* requested;  // ZINTRA_THEME; null leaves it unset
     bool light;
     const char* why;
+    const char* line = nullptr;  // what standard error says of the requested theme
 };
 
 TEST(ProgramStartup, TheSavedThemeStartsUnlessZintraThemeIsSetEvenEmpty) {
@@ -171,6 +203,9 @@ TEST(ProgramStartup, TheSavedThemeStartsUnlessZintraThemeIsSetEvenEmpty) {
         {"Light (plindorllc)", nullptr, true, "the saved theme"},
         {"Light (plindorllc)", "", false, "set but empty: the first theme by key, Dark"},
         {"Dark (plindorllc)", "Light (plindorllc)", true, "the requested theme"},
+        {"Light (plindorllc)", "Light", false, "a name without its publisher: the first by key",
+         "Zintra: ZINTRA_THEME names no theme: \"Light\" (a theme key is a theme's name and its "
+         "publisher, such as \"Dark (plindorllc)\"); the theme \"Dark (plindorllc)\" is used.\n"},
     };
     for (const StartupThemeCase& c : cases) {
         ProgramRunner runner;
@@ -182,6 +217,12 @@ TEST(ProgramStartup, TheSavedThemeStartsUnlessZintraThemeIsSetEvenEmpty) {
         const ProgramResult result = runner.run();
         ASSERT_TRUE(result.finished) << c.why;
         EXPECT_EQ(result.exit_code, 0) << result.standard_error.toStdString();
+        if (c.line != nullptr) {
+            EXPECT_TRUE(result.standard_error.contains(c.line)) << result.standard_error.data();
+        } else {
+            EXPECT_FALSE(result.standard_error.contains("ZINTRA_THEME"))
+                << result.standard_error.data();
+        }
         const int lightness = background_lightness(runner.path("shot.png"));
         if (c.light) {
             EXPECT_GT(lightness, 200) << c.why;

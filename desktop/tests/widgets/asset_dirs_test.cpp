@@ -6,6 +6,7 @@
 
 #include "desktop/tests/support/qt_test_support.hpp"
 #include "desktop/tests/widgets/media_test_support.hpp"
+#include "desktop/widgets/missing_names.hpp"
 
 namespace Zintra {
 namespace {
@@ -63,6 +64,26 @@ TEST(HttpUrlTest, OnlyLowerCaseHttpAndHttpsSchemesCount) {
     EXPECT_FALSE(is_http_url("ftp://example.org/a.png"));
     EXPECT_FALSE(is_http_url("images/http://a.png"));
     EXPECT_FALSE(is_http_url("http:/a.png"));
+}
+
+// Names from elsewhere could be many and long: the lines stop after a bound, with one line
+// saying so, and each name is cut in its line.
+TEST(MissingNamesTest, EachNameOnceTheFirstHundredThenOneLineAndLongNamesCut) {
+    MissingNames names("image");
+    EXPECT_EQ(names.first_report("a.png"), "a.png");
+    EXPECT_EQ(names.first_report("a.png"), std::nullopt) << "once per name";
+    const std::string long_name(1000, 'x');
+    EXPECT_EQ(names.first_report(long_name), long_name.substr(0, MissingNames::max_shown_bytes));
+    EXPECT_EQ(names.first_report(long_name + "y"), std::nullopt) << "the same name as shown";
+    int reported = 2;
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 300; ++i) {
+        reported += names.first_report("name-" + std::to_string(i)).has_value() ? 1 : 0;
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "image: Further missing names are not reported.\n");
+    EXPECT_EQ(reported, static_cast<int>(MissingNames::max_names));
+    EXPECT_EQ(names.first_report("late.png"), std::nullopt);
 }
 
 }  // namespace

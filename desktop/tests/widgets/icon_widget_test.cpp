@@ -128,6 +128,22 @@ TEST_F(IconWidgetTest, AMissingIconPaintsNothing) {
     EXPECT_EQ(image.pixelColor(10, 10).alpha(), 0);
 }
 
+TEST_F(IconWidgetTest, AnIconNameThatNamesNoIconIsReportedOnceNamingIt) {
+    ::testing::internal::CaptureStderr();
+    auto icon = make_icon("reported-missing-icon", "#ff0000");
+    icon->apply_props(RenderProps{});
+    icon->set_icon("reported-missing-icon");
+    icon->render();
+    auto second = make_icon("reported-missing-icon", "");
+    auto shown = make_icon("spinner", "");
+    auto nameless = make_icon("", "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "icon: No icon named \"reported-missing-icon\": no icon folder holds "
+              "reported-missing-icon.svg.\n")
+        << "one line for every widget and render pass that shows the name, none for an icon "
+           "that is there or for no name";
+}
+
 TEST_F(IconWidgetTest, AnEmptyFitStretchesAndContainKeepsTheAspectRatio) {
     // "wide" is twice as wide as high; the widget is square.
     auto icon = make_icon("wide", "", QSize(40, 40));

@@ -141,6 +141,22 @@ TEST_F(LocalImageTest, MissingFilesShowNothingAndTheSameSourceIsTriedAgain) {
     EXPECT_FALSE(image->pixmap.isNull());
 }
 
+TEST_F(LocalImageTest, ALocalSourceThatNamesNoFileIsReportedOnceNamingIt) {
+    const QString absent = testing::test_home() + "/reported-absent.png";
+    ::testing::internal::CaptureStderr();
+    auto image = make_image(image_props("reported-absent.png"));
+    image->set_source("reported-absent.png");  // a retry of the same missing name
+    auto second = make_image(image_props("reported-absent.png"));
+    auto absolute = make_image(image_props(absent.toStdString()));
+    absolute->set_source(absent.toStdString());
+    auto shown = make_image(image_props("wide.png"));
+    auto empty = make_image(image_props(""));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "image: No file \"reported-absent.png\" in the media folders.\n"
+              "image: No file \"" +
+                  absent.toStdString() + "\".\n");
+}
+
 struct LocalBound {
     const char* name;
     QByteArray bytes;
