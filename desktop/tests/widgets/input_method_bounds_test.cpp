@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 #include <QTextCharFormat>
+#include <ostream>
+#include <string>
 
 namespace Zintra {
 namespace {
@@ -37,6 +39,10 @@ struct Case {
     int shown_preedit;  // code units handed on
     int shown_commit;
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class InputMethodBoundTest : public ::testing::TestWithParam<Case> {};
 

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -752,6 +753,10 @@ struct ManyBlocks {
     const char* name;
     std::function<QString(int count)> text;
 };
+
+void PrintTo(const ManyBlocks& shape, std::ostream* os) {
+    *os << shape.name;
+}
 
 class MarkdownBlockBoundTest : public ::testing::TestWithParam<ManyBlocks> {};
 
