@@ -1,7 +1,8 @@
 // The Markdown widget on an offscreen window: a changelog of about 1 MB against
 // Qt's own Markdown import of the same text (the widget's time over Qt's is
 // the "ratio" counter), a list nested 10,000 levels deep, and texts from elsewhere that Qt alone
-// shows in time that grows faster than their size.
+// shows in time that grows faster than their size, or that hold far more blocks or links than
+// the widget shows.
 #include <benchmark/benchmark.h>
 
 #include <QString>
@@ -97,8 +98,8 @@ void NestedLists(benchmark::State& state) {
     }
 }
 
-// Texts from elsewhere that Qt alone shows in time that grows faster than their size: each
-// should render within about a second.
+// Texts from elsewhere that Qt alone shows in time that grows faster than their size, or that
+// are many blocks or links: each should render within about a second.
 QString hostile_text(int kind) {
     switch (kind) {
         case 0:  // raw HTML tables nested 5,000 deep (165 KB)
@@ -108,8 +109,14 @@ QString hostile_text(int kind) {
             return QString("<div>").repeated(20000) + "x" + QString("</div>").repeated(20000);
         case 2:  // a table of 100,000 rows (1.4 MB)
             return "| a | b | c |\n|---|---|---|\n" + QString("| 1 | 2 | 3 |\n").repeated(100000);
-        default:  // 300 KB of letters without a space
+        case 3:  // 300 KB of letters without a space
             return QString("a").repeated(300000);
+        case 4:  // one flat list of 93,749 items (375 KB)
+            return QString("- a\n").repeated(93749);
+        case 5:  // 500,000 paragraphs of one letter (1.5 MB)
+            return QString("a\n\n").repeated(500000);
+        default:  // 214,000 links in one paragraph (1.5 MB)
+            return QString("[a](b) ").repeated(214000);
     }
 }
 
@@ -126,7 +133,7 @@ void HostileText(benchmark::State& state) {
 BENCHMARK(ChangelogAgainstQtImport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(NestedLists)->Arg(10000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(HostileText)
-    ->DenseRange(0, 3)
+    ->DenseRange(0, 6)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

@@ -1,10 +1,13 @@
 #include "desktop/widgets/bounded_text_edit.hpp"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+
+#include "desktop/widgets/input_method_bounds.hpp"
 
 namespace Zintra {
 
@@ -29,10 +32,13 @@ int excess_chars(const QTextDocument& document) {
     return std::max(text_length(document) - max_multiline_chars, 0);
 }
 
-int BoundedTextEdit::room() const {
+int BoundedTextEdit::kept() const {
     const QTextCursor cursor = textCursor();
-    const int kept = text_length(*document()) - (cursor.selectionEnd() - cursor.selectionStart());
-    return std::max(max_multiline_chars - kept, 0);
+    return text_length(*document()) - (cursor.selectionEnd() - cursor.selectionStart());
+}
+
+int BoundedTextEdit::room() const {
+    return std::max(max_multiline_chars - kept(), 0);
 }
 
 void BoundedTextEdit::insertFromMimeData(const QMimeData* source) {
@@ -54,6 +60,11 @@ void BoundedTextEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTextEdit::keyPressEvent(event);
+}
+
+void BoundedTextEdit::inputMethodEvent(QInputMethodEvent* event) {
+    deliver_within(*event, max_multiline_chars, kept(),
+                   [this](QInputMethodEvent& within) { QTextEdit::inputMethodEvent(&within); });
 }
 
 }  // namespace Zintra

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTextEdit>
 
+class QInputMethodEvent;
 class QKeyEvent;
 class QMimeData;
 class QTextDocument;
@@ -21,10 +22,10 @@ QString bounded_text(const QString& text, int limit = max_multiline_chars);
 // The code units the document holds beyond max_multiline_chars (0 while within it).
 int excess_chars(const QTextDocument& document);
 
-// The multi-line field: a QTextEdit whose pastes and drops bring in only as much as the room
-// left below max_multiline_chars, so a paste of gigabytes is cut before Qt lays it out, and
-// which takes no typed character once full. Edits that arrive another way (input methods, a
-// line break) are cut by its editor afterwards.
+// The multi-line field: a QTextEdit whose pastes, drops and input-method texts bring in only as
+// much as the room left below max_multiline_chars, so a paste or pre-edit of gigabytes is cut
+// before Qt lays it out, and which takes no typed character once full. Edits that arrive
+// another way (a line break) are cut by its editor afterwards.
 class BoundedTextEdit : public QTextEdit {
     Q_OBJECT
 
@@ -34,8 +35,11 @@ public:
 protected:
     void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
+    // The code units of the text that an insertion leaves: all but the selection it replaces.
+    int kept() const;
     // The code units an insertion may bring: the room below the bound, plus the selection that
     // it replaces.
     int room() const;

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "app/render_props.hpp"
+#include "desktop/widgets/bounded_line_edit.hpp"
 #include "desktop/widgets/bounded_text_edit.hpp"
 #include "desktop/widgets/fonts.hpp"
 #include "desktop/widgets/icon_widget.hpp"
@@ -43,7 +44,7 @@ QColor half_transparent(QColor color) {
 }  // namespace
 
 EditorWidget::EditorWidget() {
-    line_edit = new QLineEdit(this);
+    line_edit = new BoundedLineEdit(this);
     line_edit->setFrame(false);
     line_edit->installEventFilter(this);
 

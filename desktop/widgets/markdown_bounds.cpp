@@ -36,6 +36,135 @@ bool may_be_delimiter_row(QStringView line) {
            });
 }
 
+// Where a list item's marker stands in its line, and how far right its text may begin.
+struct ListMarker {
+    int column;
+    int content;
+};
+
+bool is_blank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+// The width of the list marker (a bullet, or up to nine digits and a '.' or ')') that `text`
+// begins with, when a blank or the line's end follows it; 0 for none.
+int list_marker_width(QStringView text) {
+    qsizetype width = 0;
+    if (!text.isEmpty() && (text[0] == u'-' || text[0] == u'*' || text[0] == u'+')) {
+        width = 1;
+    } else {
+        while (width < text.size() && width < 9 && text[width].isDigit()) {
+            ++width;
+        }
+        if (width == 0 || width == text.size() || (text[width] != u'.' && text[width] != u')')) {
+            return 0;
+        }
+        ++width;
+    }
+    return width == text.size() || is_blank(text[width]) ? int(width) : 0;
+}
+
+// The list markers a line begins with, after its block-quote markers and indentation, and those
+// that follow them (an item may begin with a nested list or quote). A tab reaches the next
+// column of four.
+std::vector<ListMarker> list_markers(QStringView line) {
+    std::vector<ListMarker> markers;
+    int column = 0;
+    for (qsizetype at = 0; at < line.size();) {
+        if (line[at] == u'>' || is_blank(line[at])) {
+            column = line[at] == u'\t' ? (column / 4 + 1) * 4 : column + 1;
+            ++at;
+            continue;
+        }
+        const int width = list_marker_width(line.sliced(at));
+        if (width == 0) {
+            break;
+        }
+        // The text begins one to four blanks after the marker (one, when more follow): the
+        // farthest it may begin is taken, so that items the reader keeps in one list are
+        // never counted as two.
+        markers.push_back({column, column + width + 4});
+        column += width;
+        at += width;
+    }
+    return markers;
+}
+
+// What the document's lists cost Qt's reader, which marks all earlier items of a list again with
+// every item it adds: a list of n items costs n * n. Items are counted as one list unless they
+// surely belong to different ones, so the count is never lower than the reader's.
+class ListCost {
+public:
+    // An item whose marker is `marker`; `nested` when it follows another marker on its line,
+    // which makes it the first item of a new list.
+    void add_item(ListMarker marker, bool nested) {
+        if (!nested) {
+            // An item left of a list's markers ends that list.
+            while (!open_.empty() && marker.column < open_.back().marker.column) {
+                open_.pop_back();
+            }
+        }
+        if (nested || open_.empty() || marker.column >= open_.back().marker.content) {
+            open_.push_back({marker, 0});
+        }
+        const qint64 items = ++open_.back().items;
+        cost_ += 2 * items - 1;
+    }
+    void end_lists() { open_.clear(); }
+    qint64 cost() const { return cost_; }
+
+private:
+    struct List {
+        ListMarker marker;
+        qint64 items;
+    };
+    std::vector<List> open_;  // from the outermost in
+    qint64 cost_ = 0;
+};
+
+constexpr qint64 kMaxListCost = qint64(max_markdown_list_items) * max_markdown_list_items;
+
+// Whether a line that follows a blank line ends every list: one that begins at the left margin
+// with text that is neither an item nor a quote.
+bool ends_every_list(QStringView line) {
+    return !line.isEmpty() && !line[0].isSpace() && line[0] != u'>' && list_marker_width(line) == 0;
+}
+
+// The links a line may hold, counted generously: every '[' (links, images, references) and
+// '@' (mail addresses), and every web address ("://" or "www.") not written as the target of a
+// bracketed link. `passing` is where the link that passes `allowed` begins, or -1.
+struct LinkCount {
+    qsizetype links = 0;
+    qsizetype passing = -1;
+};
+
+bool is_link_target(QStringView line, qsizetype at) {
+    return at >= 2 && line[at - 1] == u'(' && line[at - 2] == u']';
+}
+
+LinkCount count_links(QStringView line, qsizetype allowed) {
+    LinkCount count;
+    for (qsizetype at = 0; at < line.size() && count.passing < 0; ++at) {
+        qsizetype link = -1;
+        if (line[at] == u'[' || line[at] == u'@') {
+            link = at;
+        } else if (line.sliced(at).startsWith(u"://")) {
+            qsizetype scheme = at;
+            while (scheme > 0 && line[scheme - 1].isLetter()) {
+                --scheme;
+            }
+            link = is_link_target(line, scheme) ? -1 : scheme;
+        } else if (line.sliced(at).startsWith(u"www.") && !is_link_target(line, at) &&
+                   (at == 0 || line[at - 1] != u'/')) {
+            link = at;
+        }
+        if (link >= 0 && ++count.links > allowed) {
+            count.passing = link;
+        }
+    }
+    return count;
+}
+
 // Where a text cut at `limit` characters ends: at the start of the line that holds the limit,
 // or, in a text without a line break before it, at the limit outside a surrogate pair.
 qsizetype cut_before_line(const QString& text, qsizetype limit) {
@@ -112,11 +241,16 @@ void append_left_out_notice(QTextDocument& document) {
 }  // namespace
 
 qsizetype markdown_shown_length(const QString& markdown) {
-    const qsizetype scanned = std::min(markdown.size(), max_markdown_characters);
+    const qsizetype characters = markdown.size() > max_markdown_characters
+                                     ? cut_before_line(markdown, max_markdown_characters)
+                                     : markdown.size();
     qsizetype cells = 0;
     qsizetype columns = 0;          // of the table the lines may belong to; 0 outside one
     qsizetype previous_pipes = -1;  // in the line before; -1 after a blank line
-    for (qsizetype start = 0; start < scanned;) {
+    qsizetype blocks = 0;
+    qsizetype links = 0;
+    ListCost lists;
+    for (qsizetype start = 0; start < characters;) {
         qsizetype end = markdown.indexOf(u'\n', start);
         if (end < 0) {
             end = markdown.size();
@@ -135,16 +269,29 @@ qsizetype markdown_shown_length(const QString& markdown) {
                 columns = std::max(pipes, previous_pipes) + 1;
             }
             cells += columns;
-            if (cells > max_markdown_table_cells) {
+            const std::vector<ListMarker> markers = list_markers(line);
+            const bool after_blank = previous_pipes < 0;
+            if (markers.empty() && after_blank && ends_every_list(line)) {
+                lists.end_lists();
+            }
+            for (std::size_t marker = 0; marker < markers.size(); ++marker) {
+                lists.add_item(markers[marker], marker > 0);
+            }
+            blocks += std::max<qsizetype>(qsizetype(markers.size()), 1);
+            if (cells > max_markdown_table_cells || blocks > max_markdown_blocks ||
+                lists.cost() > kMaxListCost) {
                 return start;
             }
+            const LinkCount line_links = count_links(line, max_markdown_links - links);
+            if (line_links.passing >= 0) {
+                return std::min(start + line_links.passing, characters);
+            }
+            links += line_links.links;
             previous_pipes = pipes;
         }
         start = end + 1;
     }
-    return markdown.size() > max_markdown_characters
-               ? cut_before_line(markdown, max_markdown_characters)
-               : markdown.size();
+    return characters;
 }
 
 void import_bounded_markdown(QTextDocument& document, const QString& markdown) {

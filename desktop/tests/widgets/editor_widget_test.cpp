@@ -5,12 +5,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -464,6 +469,62 @@ TEST_F(EditorTest, AMultiLineEditorHoldsAtMostItsBoundWhereverTheTextComesFrom) 
     EXPECT_EQ(shown_length(*editor), max_multiline_chars);
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.back().substr(0, 4), "pppa");
+    EXPECT_EQ(reports.back().size(), std::size_t(max_multiline_chars));
+}
+
+// An input method's pre-edit text of `length` code units, its cursor at its end.
+void send_preedit(QWidget& field, int length) {
+    QInputMethodEvent event(QString(length, 'p'),
+                            {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, length, 1)});
+    QApplication::sendEvent(&field, &event);
+}
+
+TEST(EditorInputMethod, TheLineTakesAPreEditOnlyAsLongAsTheRoomItsBoundLeaves) {
+    EditorWidget editor;
+    editor.resize(300, 60);
+    QLineEdit& line = *editor.line_edit;
+    const int room = 10;
+    editor.apply(RenderProps{}, "", std::string(std::size_t(line.maxLength() - room), 'x'), true);
+    line.end(false);
+    // The cursor stands after the pre-edit; the line is not shown, so it does not scroll.
+    const auto cursor_after = [&line](int length) {
+        send_preedit(line, length);
+        return line.inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    };
+    const int at_room = cursor_after(room);
+    EXPECT_GT(at_room, cursor_after(room / 2));
+    EXPECT_EQ(cursor_after(1000 * room), at_room);
+
+    // What the input method commits is cut as well.
+    QInputMethodEvent commit;
+    commit.setCommitString(QString(1000, 'c'));
+    QApplication::sendEvent(&line, &commit);
+    EXPECT_EQ(line.text().size(), line.maxLength());
+}
+
+TEST_F(EditorTest, AMultiLineEditorTakesInputMethodTextsOnlyAsLongAsTheRoomLeft) {
+    const int room = 10;
+    create(multiline(false), "Notes", lines_of(max_multiline_chars - room));
+    editor->text_edit->moveCursor(QTextCursor::End);
+    const auto shown_preedit = [this] {
+        return editor->text_edit->textCursor().block().layout()->preeditAreaText().size();
+    };
+    send_preedit(*editor->text_edit, room / 2);
+    EXPECT_EQ(shown_preedit(), room / 2);
+    send_preedit(*editor->text_edit, 1000 * room);
+    EXPECT_EQ(shown_preedit(), room);
+
+    // A commit comes into the document no longer than the room, so it is never laid out whole.
+    QTextDocument& document = *editor->text_edit->document();
+    int most_held = 0;
+    QObject::connect(&document, &QTextDocument::contentsChanged,
+                     [&] { most_held = std::max(most_held, document.characterCount() - 1); });
+    QInputMethodEvent commit;
+    commit.setCommitString(QString(1000 * room, 'c'));
+    QApplication::sendEvent(editor->text_edit, &commit);
+    EXPECT_EQ(shown_length(*editor), max_multiline_chars);
+    EXPECT_EQ(most_held, max_multiline_chars);
+    ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.back().size(), std::size_t(max_multiline_chars));
 }
 

@@ -16,7 +16,9 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -713,6 +715,106 @@ TEST(MarkdownWidget, LongBlocksArePiecesThatJoinWithoutAGap) {
         }
     }
 }
+
+// The blocks of the document that are items of a list.
+int list_items(const QTextDocument& document) {
+    int items = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        items += block.textList() != nullptr ? 1 : 0;
+    }
+    return items;
+}
+
+TEST(MarkdownWidget, AFlatListIsShownUpToItsItemBoundAndTheRestIsLeftOut) {
+    for (const QString marker : {"- ", "1. ", "> * "}) {
+        Shown shown(QString(marker + "item\n").repeated(max_markdown_list_items + 500) +
+                    "\nafter\n");
+        const QTextDocument& document = *shown.widget.document();
+        ASSERT_TRUE(document.begin().textList()) << marker.toStdString();
+        EXPECT_EQ(document.begin().textList()->count(), max_markdown_list_items)
+            << marker.toStdString();
+        EXPECT_EQ(document.lastBlock().text(), markdown_left_out_notice);
+        EXPECT_TRUE(document.find("after").isNull());
+    }
+}
+
+TEST(MarkdownWidget, ShortListsAreShownWholeHoweverManyItemsTheyHoldInAll) {
+    // A changelog's shape: sections of a few items, some nested.
+    const QString section = "### Fixed\n\n- one\n- two\n  - nested\n- three\n- four\n\n";
+    const int sections = 3 * max_markdown_list_items / 5;
+    Shown shown(section.repeated(sections) + "after\n");
+    const QTextDocument& document = *shown.widget.document();
+    EXPECT_EQ(list_items(document), 5 * sections);
+    EXPECT_EQ(document.lastBlock().text(), "after");
+}
+
+// Shapes of many short blocks, each written `count` times.
+struct ManyBlocks {
+    const char* name;
+    std::function<QString(int count)> text;
+};
+
+void PrintTo(const ManyBlocks& shape, std::ostream* os) {
+    *os << shape.name;
+}
+
+class MarkdownBlockBoundTest : public ::testing::TestWithParam<ManyBlocks> {};
+
+TEST_P(MarkdownBlockBoundTest, ADocumentIsShownUpToTheBlockBoundAndTheRestIsLeftOut) {
+    Shown shown(GetParam().text(max_markdown_blocks + 100) + "\n\nafter\n");
+    const QTextDocument& document = *shown.widget.document();
+    EXPECT_LE(document.blockCount(), max_markdown_blocks + 1);
+    EXPECT_GE(document.blockCount(), max_markdown_blocks - 1);
+    EXPECT_EQ(document.lastBlock().text(), markdown_left_out_notice);
+    EXPECT_TRUE(document.find("after").isNull());
+
+    Shown within(GetParam().text(100) + "\n\nafter\n");
+    EXPECT_EQ(within.widget.document()->lastBlock().text(), "after");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, MarkdownBlockBoundTest,
+    ::testing::Values(
+        ManyBlocks{"Paragraphs", [](int count) { return QString("a\n\n").repeated(count); }},
+        ManyBlocks{"HardBreaks", [](int count) { return QString("a  \n").repeated(count); }},
+        ManyBlocks{"Quotes", [](int count) { return QString("> a\n\n").repeated(count); }},
+        ManyBlocks{"Headings", [](int count) { return QString("# a\n").repeated(count); }},
+        ManyBlocks{"CodeLines",
+                   [](int count) { return "```\n" + QString("a\n").repeated(count) + "```"; }}),
+    [](const ::testing::TestParamInfo<ManyBlocks>& info) { return std::string(info.param.name); });
+
+// The links of the document, each a run of anchor fragments.
+int links(const QTextDocument& document) {
+    int count = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        bool in_link = false;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const bool anchor = it.fragment().charFormat().isAnchor();
+            count += anchor && !in_link ? 1 : 0;
+            in_link = anchor;
+        }
+    }
+    return count;
+}
+
+class MarkdownLinkBoundTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MarkdownLinkBoundTest, ADocumentIsShownUpToTheLinkBoundAndTheRestIsLeftOut) {
+    const QString link = GetParam();
+    Shown shown(link.repeated(max_markdown_links + 100) + "\n\nafter\n");
+    const QTextDocument& document = *shown.widget.document();
+    EXPECT_EQ(links(document), max_markdown_links);
+    EXPECT_EQ(document.lastBlock().text(), markdown_left_out_notice);
+    EXPECT_TRUE(document.find("after").isNull());
+
+    Shown within(link.repeated(100) + "\n\nafter\n");
+    EXPECT_EQ(links(*within.widget.document()), 100);
+    EXPECT_EQ(within.widget.document()->lastBlock().text(), "after");
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, MarkdownLinkBoundTest,
+                         ::testing::Values("[a](https://example.org) ", "http://a.io ", "www.a.io ",
+                                           "a@b.io ", "<https://a.io> "));
 
 }  // namespace
 }  // namespace Zintra
