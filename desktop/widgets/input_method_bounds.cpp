@@ -32,12 +32,13 @@ void deliver_within(QInputMethodEvent& event, int limit, int kept,
     const int room = std::max(limit - kept, 0) + replaced;
     const QString& commit = event.commitString();
     const QString& preedit = event.preeditString();
-    if (commit.size() + preedit.size() <= room) {
+    if (commit.size() + preedit.size() <= room && preedit.size() <= max_preedit_characters) {
         deliver(event);
         return;
     }
     const QString cut_commit = bounded_text(commit, room);
-    const QString cut_preedit = bounded_text(preedit, room - int(cut_commit.size()));
+    const QString cut_preedit =
+        bounded_text(preedit, std::min(room - int(cut_commit.size()), max_preedit_characters));
     QList<QInputMethodEvent::Attribute> attributes;
     attributes.reserve(event.attributes().size());
     for (const QInputMethodEvent::Attribute& attribute : event.attributes()) {

@@ -32,12 +32,13 @@ Delivered deliver(QInputMethodEvent& event, int limit, int kept) {
 
 struct Case {
     const char* name;
-    int kept;           // of a field of limit 100
+    int kept;           // of the field's text
     int preedit;        // code units sent
     int commit;         // code units sent
     int replaced;       // of the text the commit replaces
     int shown_preedit;  // code units handed on
     int shown_commit;
+    int limit = 100;  // the field's length bound
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -50,7 +51,7 @@ TEST_P(InputMethodBoundTest, TextsAreCutToTheRoomLeft) {
     const Case& c = GetParam();
     QInputMethodEvent event(QString(c.preedit, 'p'), {});
     event.setCommitString(QString(c.commit, 'c'), -c.replaced, c.replaced);
-    const Delivered delivered = deliver(event, 100, c.kept);
+    const Delivered delivered = deliver(event, c.limit, c.kept);
     EXPECT_EQ(delivered.preedit.size(), c.shown_preedit);
     EXPECT_EQ(delivered.commit.size(), c.shown_commit);
     // An event that fits is handed on itself.
@@ -67,6 +68,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"FullField", 100, 1000, 1000, 0, 0, 0},
                       Case{"ReplacedTextMakesRoom", 100, 1000, 1000, 3, 0, 3},
                       Case{"ReplacingMoreThanTheTextMakesNoMoreRoom", 100, 0, 1000, 5000, 0, 100}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A field of room to spare still shows no more pre-edit than its own bound: composing text is
+// never a document.
+INSTANTIATE_TEST_SUITE_P(
+    RoomToSpare, InputMethodBoundTest,
+    ::testing::Values(Case{"PreeditAtItsBound", 0, max_preedit_characters, 0, 0,
+                           max_preedit_characters, 0, 100 * max_preedit_characters},
+                      Case{"PreeditPastItsBound", 0, 10 * max_preedit_characters, 0, 0,
+                           max_preedit_characters, 0, 100 * max_preedit_characters},
+                      Case{"CommitIsNotHeldToThePreeditBound", 0, 0, 2 * max_preedit_characters, 0,
+                           0, 2 * max_preedit_characters, 100 * max_preedit_characters}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(InputMethodBounds, AttributesStayInsideTheCutPreeditAndASelectionAsItIs) {
