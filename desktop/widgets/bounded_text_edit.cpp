@@ -1,7 +1,12 @@
 #include "desktop/widgets/bounded_text_edit.hpp"
 
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
@@ -29,6 +34,14 @@ int excess_chars(const QTextDocument& document) {
     return std::max(text_length(document) - max_multiline_chars, 0);
 }
 
+BoundedTextEdit::BoundedTextEdit(QWidget* parent) : QTextEdit(parent) {
+    // The bars' own actions: dragged, clicked, or the wheel, which the viewport hands them.
+    // Emitted before the value moves.
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
+        connect(bar, &QScrollBar::actionTriggered, this, [this] { moved_by_user = true; });
+    }
+}
+
 int BoundedTextEdit::room() const {
     const QTextCursor cursor = textCursor();
     const int kept = text_length(*document()) - (cursor.selectionEnd() - cursor.selectionStart());
@@ -46,6 +59,7 @@ void BoundedTextEdit::insertFromMimeData(const QMimeData* source) {
 }
 
 void BoundedTextEdit::keyPressEvent(QKeyEvent* event) {
+    moved_by_user = true;
     // Typing into a full field would insert the character and cut it again, laying the long
     // text out twice for nothing.
     const QString typed = event->text();
@@ -54,6 +68,42 @@ void BoundedTextEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTextEdit::keyPressEvent(event);
+}
+
+void BoundedTextEdit::inputMethodEvent(QInputMethodEvent* event) {
+    moved_by_user = true;
+    QTextEdit::inputMethodEvent(event);
+}
+
+void BoundedTextEdit::mousePressEvent(QMouseEvent* event) {
+    moved_by_user = true;
+    QTextEdit::mousePressEvent(event);
+}
+
+void BoundedTextEdit::dropEvent(QDropEvent* event) {
+    moved_by_user = true;
+    QTextEdit::dropEvent(event);
+}
+
+void BoundedTextEdit::resizeEvent(QResizeEvent* event) {
+    QTextEdit::resizeEvent(event);
+    drop_needless_vertical_bar();
+}
+
+void BoundedTextEdit::drop_needless_vertical_bar() {
+    QScrollBar* const bar = verticalScrollBar();
+    if (dropping_bar_ || verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded ||
+        !bar->isVisibleTo(this)) {
+        return;
+    }
+    // Without the bar the text is laid out at the full width: it fits, and the bar stays away,
+    // or it needs the bar, which comes back where it stood.
+    dropping_bar_ = true;
+    const int position = bar->value();
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    bar->setValue(position);
+    dropping_bar_ = false;
 }
 
 }  // namespace Zintra
