@@ -1,6 +1,7 @@
 #include "desktop/widgets/bounded_text_edit.hpp"
 
 #include <QDropEvent>
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -10,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <cmath>
 
 namespace Zintra {
 
@@ -94,6 +96,13 @@ void BoundedTextEdit::drop_needless_vertical_bar() {
     QScrollBar* const bar = verticalScrollBar();
     if (dropping_bar_ || verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded ||
         !bar->isVisibleTo(this)) {
+        return;
+    }
+    // Each paragraph takes a line at least: a text of more paragraphs than the field has room
+    // for needs the bar at any width, and laying it out again would only cost time.
+    const QTextDocument* const text = document();
+    const double line = std::floor(QFontMetricsF(text->defaultFont()).height());
+    if (text->blockCount() * line + 2 * text->documentMargin() > maximumViewportSize().height()) {
         return;
     }
     // Without the bar the text is laid out at the full width: it fits, and the bar stays away,
