@@ -222,8 +222,9 @@ void EditorWidget::ensure_text_edit() {
     });
     connect(bar, &QScrollBar::valueChanged, this, [this, bar](int position) {
         stick_to_bottom_ = text_edit->isReadOnly() && position == bar->maximum();
-        // Qt scrolls on its own to keep the cursor in view, also in a field too short for a
-        // line (folded, or not laid out yet), and the offset stays once the field grows.
+        // A field the user has not moved shows its text from the top. Qt scrolls on its own to
+        // keep the cursor in view, also in a field too short for a line (folded, or not laid
+        // out yet), and the offset would stay once the field grows.
         if (!text_edit->isReadOnly() && !text_edit->moved_by_user && position != 0) {
             bar->setValue(0);
         }
