@@ -290,7 +290,9 @@ int DesktopView::link_child(const std::string& parent, int index, const std::str
     if (DNode* d = find_node(path)) {
         d->parent = parent;
     }
-    DNode* p = find_node(parent);
+    // A root whose path is the top ("") has the top as its parent, yet it is not its own child:
+    // a walk down from it would meet it again without end.
+    DNode* p = parent == path ? nullptr : find_node(parent);
     if (p == nullptr) {
         return -1;
     }

@@ -178,11 +178,20 @@ void DesktopView::open_nested_modals(const RenderNode& node) {
 }
 
 bool DesktopView::inside_dialog(const std::string& path) {
-    // By the recorded parents: a list id may hold '/', so a path's text never tells them.
+    // By the recorded parents: a list id may hold '/', so a path's text never tells them. The
+    // walk stops at the top, whose path ("") a root of that path records as its own parent too,
+    // and takes at most one step per record: whatever the records say, it ends.
     std::string at = path;
-    while (const DNode* d = find_node(at)) {
+    for (std::size_t step = 0; step < nodes.size(); ++step) {
+        const DNode* d = find_node(at);
+        if (d == nullptr) {
+            return false;
+        }
         if (modals.contains(at)) {
             return true;
+        }
+        if (at.empty()) {
+            return false;
         }
         at = d->parent;
     }

@@ -128,9 +128,7 @@ void EditorWidget::apply_fields(const RenderProps& props, const std::string& pla
             const QString shown = bounded_text(text_changed ? value : line_edit->text());
             // Rewriting the same text would put the cursor back at the start.
             if (text_edit->toPlainText() != shown) {
-                echo_guard = true;
-                text_edit->setPlainText(shown);
-                echo_guard = false;
+                write_multiline_text(shown);
                 stick_to_bottom_ = props.read_only;
                 if (props.read_only) {
                     // The cursor goes too, or the next ensureCursorVisible scrolls back to the
@@ -194,9 +192,7 @@ void EditorWidget::set_text(const std::string& text) {
         ensure_text_edit();
         const QString bounded = bounded_text(new_text);
         if (text_edit->toPlainText() != bounded) {
-            echo_guard = true;
-            text_edit->setPlainText(bounded);
-            echo_guard = false;
+            write_multiline_text(bounded);
         }
         return;
     }
@@ -227,6 +223,12 @@ void EditorWidget::ensure_text_edit() {
     });
     connect(bar, &QScrollBar::valueChanged, this, [this, bar](int position) {
         stick_to_bottom_ = text_edit->isReadOnly() && position == bar->maximum();
+        // A field the user has not moved shows its text from the top. Qt scrolls on its own to
+        // keep the cursor in view, also in a field too short for a line (folded, or not laid
+        // out yet), and the offset would stay once the field grows.
+        if (!text_edit->isReadOnly() && !text_edit->moved_by_user && position != 0) {
+            bar->setValue(0);
+        }
     });
     connect(text_edit, &QTextEdit::textChanged, this, [this] {
         // A cut reports the text it leaves through its own change.
@@ -237,6 +239,13 @@ void EditorWidget::ensure_text_edit() {
             change_callback(text_edit->toPlainText().toStdString());
         }
     });
+}
+
+void EditorWidget::write_multiline_text(const QString& text) {
+    text_edit->moved_by_user = false;
+    echo_guard = true;
+    text_edit->setPlainText(text);
+    echo_guard = false;
 }
 
 bool EditorWidget::cut_to_bound() {

@@ -6,12 +6,12 @@
 #include <functional>
 #include <string>
 
+#include "desktop/widgets/bounded_text_edit.hpp"
 #include "desktop/widgets/box_widget.hpp"
 
 class QFont;
 class QLabel;
 class QLineEdit;
-class QTextEdit;
 class QVariantAnimation;
 
 namespace Zintra {
@@ -49,7 +49,7 @@ public:
 
     std::function<void(const std::string&)> change_callback;
     QLineEdit* line_edit = nullptr;
-    QTextEdit* text_edit = nullptr;
+    BoundedTextEdit* text_edit = nullptr;
     bool is_multiline = false;
     QLabel* label = nullptr;
     QVariantAnimation* label_anim = nullptr;
@@ -80,6 +80,10 @@ private:
     // Cuts what an edit brought past the multi-line bound; true when it cut, and so changed
     // the text again.
     bool cut_to_bound();
+
+    // Replaces the multi-line text as the application's, not the user's: an editable field
+    // shows it from the top until the user moves it.
+    void write_multiline_text(const QString& text);
 
     // A read-only text shows its last line: set when its text is replaced, kept while the view
     // stays at the bottom, so a text laid out (or grown) only later still ends there.

@@ -17,6 +17,7 @@ namespace Zintra {
 namespace {
 
 using testing::hide;
+using testing::input;
 using testing::Lines;
 using testing::LiveView;
 using testing::select_theme;
@@ -203,6 +204,13 @@ INSTANTIATE_TEST_SUITE_P(Rows, ConvergenceTest, ::testing::ValuesIn(kRows),
                              return std::string(info.param.name);
                          });
 
+// What the user types into an editor before the steps, key by key (nothing when `path` is
+// empty); the fresh window's model holds it as the user's input.
+struct Typing {
+    std::string path;
+    std::string text;
+};
+
 // Rows that need a window of their own: a style, a model and a size of their own.
 struct StyledRow {
     const char* name;
@@ -214,6 +222,7 @@ struct StyledRow {
     int resized_height = 0;
     // The window maximizes after the steps (and the resize); the fresh window opens maximized.
     bool maximized = false;
+    Typing typed = {};
 };
 
 void PrintTo(const StyledRow& row, std::ostream* out) {
@@ -226,6 +235,11 @@ TEST_P(StyledConvergenceTest, PatchedWindowShowsWhatAFreshOneShows) {
     const StyledRow& row = GetParam();
     LiveView patched(row.setup, {});
     ASSERT_TRUE(patched.loaded);
+    std::vector<Step> steps = row.steps;
+    if (!row.typed.path.empty()) {
+        patched.type(row.typed.path, row.typed.text);
+        steps.insert(steps.begin(), input(row.typed.path, row.typed.text));
+    }
     for (const Step& step : row.steps) {
         patched.pass(step);
     }
@@ -242,7 +256,7 @@ TEST_P(StyledConvergenceTest, PatchedWindowShowsWhatAFreshOneShows) {
         final_setup.width = patched.view.root->width();
         final_setup.height = patched.view.root->height();
     }
-    LiveView fresh(final_setup, row.steps);
+    LiveView fresh(final_setup, steps);
     EXPECT_EQ(patched.shown(), fresh.shown());
 }
 
@@ -887,6 +901,51 @@ App << Zintra/Box:
      0,
      0,
      true},
+    // A multi-line field shows its text from the top, with a bar only while the text needs one,
+    // whatever sizes it went through: narrow with a bar in a column that turns a row as the
+    // window narrows, folded to no height, short while the user typed until it grew a bar.
+    {"multi_line_field_drops_its_bar_as_its_box_turns_a_row",
+     {R"(
+App << Zintra/Box:
+    Box1 << Zintra/Box:
+        Layout.Direction: "Column" @Medium: "Row"
+        Size.Width: 40 @Medium: 310
+        Editor1 << Zintra/Editor:
+            Multiline: 1
+            Text: "hello"
+            Layout.Grow: 1
+        Button2 << Zintra/Button:
+            Size.Max Width: 240
+)",
+      {},
+      1000,
+      700},
+     {},
+     800,
+     700},
+    {"folded_multi_line_field_unfolds_showing_its_first_line",
+     {R"(
+App << Zintra/Box:
+    Notes << Zintra/Editor:
+        Multiline: 1
+        Collapsed: 1 @Open: 0
+)",
+      set_text("App/Notes", "one\ntwo\nthree\nfour\nfive")},
+     {toggle("App/Notes", "Open")}},
+    {"typed_multi_line_field_drops_its_bar_as_it_grows",
+     {R"(
+App << Zintra/Box:
+    Notes << Zintra/Editor:
+        Multiline: 1
+        Size.Width: 160
+        Size.Height: 36 @Tall: 90
+)",
+      {}},
+     {toggle("App/Notes", "Tall")},
+     0,
+     0,
+     false,
+     {"App/Notes", "one two three four five six seven eight nine ten eleven twelve"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, StyledConvergenceTest, ::testing::ValuesIn(kStyledRows),

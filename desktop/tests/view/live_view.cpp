@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QTextEdit>
 #include <algorithm>
 #include <utility>
@@ -18,6 +20,12 @@
 namespace Zintra::testing {
 
 namespace {
+
+// Whether the bar shows, and how far the field is scrolled along it.
+std::string bar_state(const QScrollBar* bar, const QWidget* field) {
+    return std::string(bar->isVisibleTo(field) ? "shown" : "hidden") + " 0.." +
+           std::to_string(bar->maximum()) + "@" + std::to_string(bar->value());
+}
 
 // What the user sees of one widget: its kind and name, its texts, fonts and colours, its place
 // in the window.
@@ -50,6 +58,10 @@ std::string line_for(QWidget* widget, int depth) {
     } else if (auto* area = dynamic_cast<QScrollArea*>(widget)) {
         line += "scroll v=" + std::to_string(area->verticalScrollBarPolicy()) +
                 " h=" + std::to_string(area->horizontalScrollBarPolicy());
+    } else if (auto* field = dynamic_cast<QTextEdit*>(widget)) {
+        // A multi-line editor's field: which part of its text it shows, and its bars.
+        line += std::string("text field v=") + bar_state(field->verticalScrollBar(), field) +
+                " h=" + bar_state(field->horizontalScrollBar(), field);
     } else if (widget->layout() != nullptr) {
         const QMargins m = widget->layout()->contentsMargins();
         line += "wrapper " + std::to_string(m.left()) + "," + std::to_string(m.top());
@@ -156,6 +168,10 @@ Step window_size(int width, int height) {
     };
 }
 
+Step input(const std::string& path, const std::string& text) {
+    return [=](ZApp& app) { app.dispatch_event(path, "input:" + text); };
+}
+
 Lines describe_window(const DesktopView& view) {
     Lines lines;
     describe(view.root, 0, lines);
@@ -222,6 +238,20 @@ void LiveView::maximize(bool on) {
     } else {
         window->showNormal();
     }
+    settle_events();
+}
+
+void LiveView::type(const std::string& path, const std::string& text) {
+    const DesktopView::DNode* d = view.find_node(path);
+    if (d == nullptr || d->editor == nullptr) {
+        ADD_FAILURE() << "no editor at " << path;
+        return;
+    }
+    EditorWidget* editor = d->editor;
+    QWidget* field = editor->is_multiline ? static_cast<QWidget*>(editor->text_edit)
+                                          : static_cast<QWidget*>(editor->line_edit);
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(field, QString::fromStdString(text));
     settle_events();
 }
 

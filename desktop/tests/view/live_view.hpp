@@ -24,6 +24,9 @@ Step select_theme(const std::string& key);
 Step set_options(const std::string& path, ZApp::ComboOptions options);
 // The model hears the window's size (its width class, its height) without a window resizing.
 Step window_size(int width, int height);
+// The model hears the text as the user's input into the editor at `path`, as the editor reports
+// what the user typed.
+Step input(const std::string& path, const std::string& text);
 
 // The window a live view or a fresh one shows: each widget's kind and name, its texts, fonts and
 // colours, its place in the window; then each modal dialog.
@@ -58,6 +61,9 @@ public:
     void resize(int width, int height);
     // Maximizes the window, or restores it, as a user would, and lets the view follow.
     void maximize(bool on);
+    // Types the text into the field of the editor at `path` key by key, as a user would, and
+    // lets the render passes it leads to run.
+    void type(const std::string& path, const std::string& text);
     Lines shown();
 
     QTemporaryDir dir;

@@ -269,5 +269,43 @@ TEST_F(RecordsTest, RemovingAnAncestorOfAnOpenModalClosesIt) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// A view over an application without styles: its first pass shows the default root, a node
+// whose path is the top ("") and whose recorded parent is the top too.
+class DefaultRootTest : public ViewFixture {
+protected:
+    DefaultRootTest() {
+        QWidget* window = view.build();
+        window->resize(800, 600);
+        window->show();
+        settle();
+    }
+};
+
+TEST_F(DefaultRootTest, WalksUpFromTheTopEnd) {
+    ASSERT_NE(view.find_node(""), nullptr);
+    EXPECT_EQ(record("").parent, "");
+    // A node is never its own child: walks down from it end too.
+    EXPECT_TRUE(record("").child_paths.empty());
+
+    // Inserts at the top ask whether the top stands inside a dialog.
+    QWidget* outer = insert(make_node(NodeKind::Box, "", "Top"));
+    ASSERT_NE(outer, nullptr);
+    EXPECT_EQ(outer->parentWidget(), view.root);
+    EXPECT_TRUE(view.modals.empty());
+    RenderNode dialog = make_node(NodeKind::Box, "", "Dialog");
+    dialog.props.overlay = "Modal";
+    insert(dialog);
+    EXPECT_EQ(view.modals.count("Dialog"), 1u);
+}
+
+TEST_F(DefaultRootTest, TheApplicationsRootReplacesIt) {
+    load_styles("App << Zintra/Box:\n    Note << Zintra/Text:\n        Text: \"note\"\n");
+    rerender();
+    EXPECT_EQ(view.find_node(""), nullptr);
+    ASSERT_NE(view.find_node("App/Note"), nullptr);
+    EXPECT_EQ(record("App").outer->parentWidget(), view.root);
+    EXPECT_EQ(view.root_layout->count(), 1);
+}
+
 }  // namespace
 }  // namespace Zintra

@@ -547,6 +547,44 @@ TEST_F(EditorTest, MultiLineReadOnlyScrollsToTheLastLineAndNeverSwitchesBack) {
     EXPECT_EQ(editor->text_edit->geometry(), QRect(9, 5, 300 - 18, 60 - 5 - 7));
 }
 
+TEST_F(EditorTest, AMultiLineFieldKeepsWhereTheUserMovedItUntilTheApplicationWritesAgain) {
+    QString lines;
+    QString paragraph;
+    for (int i = 0; i < 60; ++i) {
+        lines += QString("line %1\n").arg(i);
+        paragraph += QString("word %1 ").arg(i);
+    }
+    // Many short paragraphs, and one that wraps to many lines.
+    for (const QString& text : {lines, paragraph}) {
+        SCOPED_TRACE(text.left(12).toStdString());
+        create(multiline(false), "", text.toStdString());
+        editor->resize(300, 60);
+        window.show();
+        QScrollBar* bar = editor->text_edit->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        EXPECT_EQ(bar->value(), 0);
+
+        // Scrolled by its bar, the field stays there through a resize that keeps the bar.
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        const int scrolled = bar->value();
+        EXPECT_GT(scrolled, 0);
+        editor->resize(300, 90);
+        EXPECT_TRUE(bar->isVisibleTo(editor->text_edit));
+        EXPECT_EQ(bar->value(), scrolled);
+
+        // The application's text starts at the top again.
+        editor->set_text((text + "more").toStdString());
+        EXPECT_EQ(bar->value(), 0);
+
+        // Typing at the end keeps the cursor in view.
+        editor->text_edit->moveCursor(QTextCursor::End);
+        QTest::keyClick(editor->text_edit, Qt::Key_X);
+        EXPECT_GT(bar->value(), 0);
+        EXPECT_TRUE(
+            editor->text_edit->viewport()->rect().contains(editor->text_edit->cursorRect()));
+    }
+}
+
 TEST(EditorModes, MultiLinePlaceholderIsTheTextColourAtHalfAlpha) {
     EditorWidget editor;
     RenderProps props;
