@@ -265,10 +265,8 @@ TEST_F(LocalImageTest, AnSvgFileNeverOpensTheFilesItNames) {
     QTemporaryDir dir;
     const QString svg_path = dir.path() + "/named.svg";
     const QString png_path = dir.path() + "/red.png";
-    const QString css_path = dir.path() + "/red.css";
     const QString fifo_path = dir.path() + "/pipe.png";
     ASSERT_TRUE(testing::write_test_file(png_path, testing::png_bytes(Qt::red)));
-    ASSERT_TRUE(testing::write_test_file(css_path, "rect { fill: #ff0000 }"));
     ASSERT_EQ(::mkfifo(fifo_path.toLocal8Bit().constData(), 0600), 0);
     const QByteArray open =
         R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
@@ -287,8 +285,10 @@ TEST_F(LocalImageTest, AnSvgFileNeverOpensTheFilesItNames) {
              Case{"a FIFO", open + image_of(fifo_path) + "</svg>"},
              Case{"a local image from an embedded SVG",
                   open + image_of("data:image/svg+xml;base64," + nested_svg.toBase64()) + "</svg>"},
+             // Qt's reader lets the document's own fill win over the style sheet's, so only
+             // the FIFO shows that the sheet was read.
              Case{"a style sheet", R"(<?xml-stylesheet type="text/css" href=")" +
-                                       css_path.toUtf8() + R"("?>)" + open + "</svg>"},
+                                       fifo_path.toUtf8() + R"("?>)" + open + "</svg>"},
          }) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(testing::write_test_file(svg_path, c.svg));
