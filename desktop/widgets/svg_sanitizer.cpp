@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <QStringView>
 #include <QXmlStreamReader>
@@ -29,6 +30,26 @@ qint64 pixel_bytes(QSize size) {
     return qint64(size.width()) * size.height() * 4;
 }
 
+// How often the text refers to one of the declared entities, counted on the text as written.
+qsizetype entity_references(const QByteArray& svg,
+                            const QXmlStreamEntityDeclarations& declarations) {
+    if (declarations.isEmpty()) {
+        return 0;
+    }
+    QSet<QByteArray> names;
+    for (const QXmlStreamEntityDeclaration& declaration : declarations) {
+        names.insert(declaration.name().toUtf8());
+    }
+    qsizetype references = 0;
+    for (qsizetype at = svg.indexOf('&'); at >= 0; at = svg.indexOf('&', at + 1)) {
+        const qsizetype end = svg.indexOf(';', at + 1);
+        if (end > at && names.contains(svg.mid(at + 1, end - at - 1))) {
+            ++references;
+        }
+    }
+    return references;
+}
+
 // An open element of the output, with what the bounds count inside it.
 struct OpenElement {
     bool style = false;  // its text is a style sheet
@@ -40,10 +61,11 @@ struct OpenElement {
 class Sanitizer {
 public:
     Sanitizer(const QByteArray& svg, SvgAnimations animations)
-        : reader_(svg), writer_(&out_), animations_(animations) {
+        : svg_(svg), reader_(svg), writer_(&out_), animations_(animations) {
         // Qt's SVG reader finds elements by their local names whatever their namespaces, and
         // reads attributes whose prefix no element declares.
         reader_.setNamespaceProcessing(false);
+        reader_.setEntityExpansionLimit(max_svg_entity_characters);
     }
 
     std::optional<QByteArray> run(qsizetype document_bytes) {
@@ -63,6 +85,13 @@ public:
                     break;
                 case QXmlStreamReader::Characters:
                     if (!characters()) {
+                        return std::nullopt;
+                    }
+                    break;
+                case QXmlStreamReader::DTD:
+                    // Read before any reference is expanded.
+                    if (entity_references(svg_, reader_.entityDeclarations()) >
+                        max_svg_entity_references) {
                         return std::nullopt;
                     }
                     break;
@@ -215,6 +244,7 @@ private:
         return out_;
     }
 
+    const QByteArray& svg_;
     QXmlStreamReader reader_;
     QByteArray out_;
     QXmlStreamWriter writer_;

@@ -18,6 +18,13 @@ inline constexpr qsizetype max_svg_document_bytes = qsizetype(4) * 1024 * 1024;
 // What is left of a document without its embedded raster images: long style attributes and
 // long paths cost Qt's reader about a second a megabyte.
 inline constexpr qsizetype max_svg_markup_bytes = qsizetype(1) * 1024 * 1024;
+// The XML reader expands every reference to an entity the document declares in place, each up
+// to this many characters: a few kilobytes of references would otherwise make gigabytes of
+// text. So a document refers to its entities at most so often that they expand to no more than
+// its markup may hold.
+inline constexpr int max_svg_entity_characters = 4096;
+inline constexpr int max_svg_entity_references =
+    int(max_svg_markup_bytes / max_svg_entity_characters);
 // Elements in all, including the ones left out: Qt's reader spends up to 50 microseconds on
 // each, and painting a few more.
 inline constexpr int max_svg_elements = 10000;

@@ -152,6 +152,12 @@ TEST(SvgSanitizer, DocumentsPastABoundAreRefused) {
              return document("<g>" + QByteArray(n - document("<g></g>").size(), ' ') + "</g>");
          },
          int(max_svg_markup_bytes)},
+        {"references to declared entities",
+         [&](int n) {
+             return "<!DOCTYPE svg [<!ENTITY a \"" + QByteArray(max_svg_entity_characters, 'a') +
+                    "\">]>" + document("<desc>" + repeated("&a;", n) + "</desc>");
+         },
+         max_svg_entity_references},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
