@@ -53,9 +53,10 @@ std::optional<QString> lines_breaking_wide_words(const QString& text, const QFon
         .texts.join(QLatin1Char('\n'));
 }
 
-int widest_character_width(const QString& text, const QFont& font) {
-    // With no room at all, every line holds one character.
-    return int(std::ceil(wrap_lines(text, font, 0, QTextOption::WrapAnywhere).widest));
+TextWidths measure_text_widths(const QString& text, const QFont& font) {
+    // With no room at all, every line holds one character, or one word when only words break.
+    return {int(std::ceil(wrap_lines(text, font, 0, QTextOption::WrapAnywhere).widest)),
+            qRound(wrap_lines(text, font, 0, QTextOption::WordWrap).widest)};
 }
 
 }  // namespace Zintra

@@ -14,7 +14,14 @@ namespace Zintra {
 // the line had to be broken; none when the text wraps at its word boundaries alone.
 std::optional<QString> lines_breaking_wide_words(const QString& text, const QFont& font, int width);
 
-// The width of the text's widest character: the least a text that breaks anywhere needs.
-int widest_character_width(const QString& text, const QFont& font);
+// The widths that decide how a text wraps, in whole pixels: its widest character is the
+// least a text that breaks anywhere needs, and in a line at least as wide as its widest word
+// no word has to break.
+struct TextWidths {
+    int widest_character = 0;
+    int widest_word = 0;
+};
+
+TextWidths measure_text_widths(const QString& text, const QFont& font);
 
 }  // namespace Zintra

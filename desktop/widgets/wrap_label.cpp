@@ -10,7 +10,6 @@
 
 #include "app/render_node.hpp"
 #include "desktop/widgets/fonts.hpp"
-#include "desktop/widgets/text_breaks.hpp"
 
 namespace Zintra {
 
@@ -49,7 +48,7 @@ QSize WrapLabel::minimumSizeHint() const {
     QSize hint = QLabel::minimumSizeHint();
     if (wordWrap()) {
         const QMargins margins = contentsMargins();
-        hint.setWidth(widest_character() + margins.left() + margins.right() + 2 * margin());
+        hint.setWidth(widths().widest_character + margins.left() + margins.right() + 2 * margin());
     }
     return hint;
 }
@@ -92,11 +91,11 @@ int WrapLabel::line_flags() const {
     return int(QStyle::visualAlignment(direction, alignment())) | forced;
 }
 
-int WrapLabel::widest_character() const {
-    if (widest_.width < 0 || widest_.text != text() || widest_.font != font()) {
-        widest_ = Measured{text(), font(), widest_character_width(text(), font())};
+const TextWidths& WrapLabel::widths() const {
+    if (!measured_.widths || measured_.text != text() || measured_.font != font()) {
+        measured_ = Measured{text(), font(), measure_text_widths(text(), font())};
     }
-    return widest_.width;
+    return *measured_.widths;
 }
 
 int WrapLabel::text_room(int width) const {
@@ -105,7 +104,9 @@ int WrapLabel::text_room(int width) const {
 }
 
 std::optional<QString> WrapLabel::broken_lines(int room) const {
-    if (!wordWrap() || text().isEmpty()) {
+    // Where its widest word fits, the text wraps at word boundaries alone, as Qt's label
+    // wraps it: the common case needs no layout of its own.
+    if (!wordWrap() || text().isEmpty() || widths().widest_word <= room) {
         return std::nullopt;
     }
     return lines_breaking_wide_words(text(), font(), room);

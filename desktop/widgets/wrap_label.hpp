@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+#include "desktop/widgets/text_breaks.hpp"
+
 namespace Zintra {
 
 struct RenderNode;
@@ -49,16 +51,17 @@ private:
     std::optional<QString> broken_lines(int room) const;
     // How those lines are aligned: as Qt's label aligns its text, without wrapping again.
     int line_flags() const;
-    // The width of the text's widest character, measured again only for a new text or font:
-    // layouts ask for the minimum size often, and a long text takes a while to measure.
-    int widest_character() const;
+    // The widths of the text's widest character and word, measured again only for a new text
+    // or font: layouts ask for the minimum size and the height often, and a long text takes a
+    // while to measure.
+    const TextWidths& widths() const;
 
     struct Measured {
         QString text;
         QFont font;
-        int width = -1;
+        std::optional<TextWidths> widths;
     };
-    mutable Measured widest_;
+    mutable Measured measured_;
 };
 
 // A new label without parent for the node: its text, colour and font, with
