@@ -100,8 +100,9 @@ void BoundedTextEdit::resizeEvent(QResizeEvent* event) {
 
 void BoundedTextEdit::drop_needless_vertical_bar() {
     QScrollBar* const bar = verticalScrollBar();
+    // Without wrapping, the width takes nothing from the text's height.
     if (dropping_bar_ || verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded ||
-        !bar->isVisibleTo(this)) {
+        lineWrapMode() == NoWrap || !bar->isVisibleTo(this)) {
         return;
     }
     // Each paragraph takes a line at least: a text of more paragraphs than the field has room
