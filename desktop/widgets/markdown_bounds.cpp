@@ -231,6 +231,16 @@ void split_long_blocks(QTextDocument& document) {
     }
 }
 
+// The text with every line ending in '\n': the reader also ends lines at "\r\n" and at a lone
+// '\r', and the counts must see the lines it sees.
+QString with_newline_endings(const QString& markdown) {
+    if (!markdown.contains(u'\r')) {
+        return markdown;
+    }
+    QString text = markdown;
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+}
+
 void append_left_out_notice(QTextDocument& document) {
     QTextCursor cursor(&document);
     cursor.movePosition(QTextCursor::End);
@@ -294,7 +304,8 @@ qsizetype markdown_shown_length(const QString& markdown) {
     return characters;
 }
 
-void import_bounded_markdown(QTextDocument& document, const QString& markdown) {
+void import_bounded_markdown(QTextDocument& document, const QString& source) {
+    const QString markdown = with_newline_endings(source);
     const qsizetype shown = markdown_shown_length(markdown);
     document.setMarkdown(shown < markdown.size() ? markdown.left(shown) : markdown,
                          kMarkdownFeatures);

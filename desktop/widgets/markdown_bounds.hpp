@@ -28,12 +28,12 @@ inline constexpr int max_markdown_block_characters = 2000;
 inline const QString markdown_left_out_notice =
     QStringLiteral("The rest of this document is left out: it is too long to show.");
 
-// How many leading characters of the Markdown text are shown: all of it, or the lines before
-// the one where the text passes one of the bounds. Everything is counted generously, so the
-// reader never makes more than was counted: every line from a table's delimiter row to the next
-// blank line counts as a full row; every line that holds text counts as a block, and each list
-// marker after the first on a line as one more; items count as one list unless they surely
-// belong to different ones; every '[' and '@', and every web address not written as a link's
+// How many leading characters of the Markdown text, its lines ended by '\n', are shown: all of it,
+// or the lines before the one where the text passes one of the bounds. Everything is counted
+// generously, so the reader never makes more than was counted: every line from a table's delimiter
+// row to the next blank line counts as a full row; every line that holds text counts as a block,
+// and each list marker after the first on a line as one more; items count as one list unless they
+// surely belong to different ones; every '[' and '@', and every web address not written as a link's
 // target, counts as a link.
 qsizetype markdown_shown_length(const QString& markdown);
 

@@ -727,14 +727,17 @@ int list_items(const QTextDocument& document) {
 
 TEST(MarkdownWidget, AFlatListIsShownUpToItsItemBoundAndTheRestIsLeftOut) {
     for (const QString marker : {"- ", "1. ", "> * "}) {
-        Shown shown(QString(marker + "item\n").repeated(max_markdown_list_items + 500) +
-                    "\nafter\n");
-        const QTextDocument& document = *shown.widget.document();
-        ASSERT_TRUE(document.begin().textList()) << marker.toStdString();
-        EXPECT_EQ(document.begin().textList()->count(), max_markdown_list_items)
-            << marker.toStdString();
-        EXPECT_EQ(document.lastBlock().text(), markdown_left_out_notice);
-        EXPECT_TRUE(document.find("after").isNull());
+        // The reader ends lines at each of these, so the bound counts them all as line ends.
+        for (const QString end : {"\n", "\r\n", "\r"}) {
+            const std::string shape = (marker + end).toStdString();
+            Shown shown(QString(marker + "item" + end).repeated(max_markdown_list_items + 500) +
+                        end + "after" + end);
+            const QTextDocument& document = *shown.widget.document();
+            ASSERT_TRUE(document.begin().textList()) << shape;
+            EXPECT_EQ(document.begin().textList()->count(), max_markdown_list_items) << shape;
+            EXPECT_EQ(document.lastBlock().text(), markdown_left_out_notice) << shape;
+            EXPECT_TRUE(document.find("after").isNull()) << shape;
+        }
     }
 }
 
