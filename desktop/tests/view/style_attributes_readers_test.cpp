@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -40,7 +41,7 @@ const KindSetup kinds[] = {
     {"Button", ""},
     {"Icon", "Source: \"check\""},
     {"Editor", ""},
-    {"Image", ""},
+    {"Image", "Source: \"check.svg\""},
     {"Video", ""},
     {"Markdown", ""},
     {"QR", "Data: \"probe\""},
@@ -214,8 +215,15 @@ std::string listed(const Kinds& kinds_read) {
 
 class StyleAttributesReaders : public ::testing::Test {
 protected:
-    void SetUp() override { set_icon_dirs({std::string(ZINTRA_SOURCE_ROOT) + "/icons"}); }
-    void TearDown() override { set_icon_dirs({}); }
+    // The framework's icons serve the Image nodes too: an SVG image is recoloured as an icon is.
+    void SetUp() override {
+        set_icon_dirs({std::string(ZINTRA_SOURCE_ROOT) + "/icons"});
+        set_media_dirs({std::string(ZINTRA_SOURCE_ROOT) + "/icons"});
+    }
+    void TearDown() override {
+        set_icon_dirs({});
+        set_media_dirs({});
+    }
 };
 
 TEST_F(StyleAttributesReaders, EveryKindTheDocumentNamesReadsTheKeyAndNoOther) {
