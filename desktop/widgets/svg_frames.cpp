@@ -14,27 +14,38 @@ namespace {
 
 constexpr std::size_t kMaxRasters = 8;
 
+// The document as Qt's reader may see it, and whether it may move: the engine reads the whole
+// document, so one past the animation bound is never read by it, and one whose embedded images
+// Qt's reader would decode again at every frame does not move either.
+struct Readable {
+    QByteArray text;
+    bool may_move = false;
+};
+
+Readable readable_document(const QByteArray& utf8) {
+    if (std::size_t(utf8.size()) <= max_animated_svg_bytes) {
+        std::optional<SanitizedSvg> kept = sanitize_svg(utf8, SvgAnimations::Kept);
+        if (!kept) {
+            return {};
+        }
+        if (kept->embedded_image_bytes <= max_animated_svg_image_bytes) {
+            return {std::move(kept->text), true};
+        }
+    }
+    return {sanitized_svg(utf8, SvgAnimations::LeftOut).value_or(QByteArray()), false};
+}
+
 }  // namespace
 
 SvgFrames::SvgFrames(const QString& svg, std::string tint_rgb, qint64 start_ms)
-    : SvgFrames(svg, svg.toUtf8(), std::move(tint_rgb), start_ms) {}
-
-// The engine reads the whole document, so one past the bound, which is shown still, is never
-// read by it.
-SvgFrames::SvgFrames(const QString& svg, const QByteArray& utf8, std::string tint_rgb,
-                     qint64 start_ms)
-    : svg_(svg),
-      tint_rgb_(std::move(tint_rgb)),
-      start_ms_(start_ms),
-      text_(sanitized_svg(utf8, std::size_t(utf8.size()) <= max_animated_svg_bytes
-                                    ? SvgAnimations::Kept
-                                    : SvgAnimations::LeftOut)
-                .value_or(QByteArray())
-                .toStdString()),
-      animator_(!text_.empty() && std::size_t(utf8.size()) <= max_animated_svg_bytes
-                    ? std::make_unique<SvgAnimator>(text_)
-                    : nullptr),
-      moves_(animator_ && animator_->animated()) {}
+    : svg_(svg), tint_rgb_(std::move(tint_rgb)), start_ms_(start_ms) {
+    Readable document = readable_document(svg.toUtf8());
+    text_ = document.text.toStdString();
+    if (document.may_move && !text_.empty()) {
+        animator_ = std::make_unique<SvgAnimator>(text_);
+        moves_ = animator_->animated();
+    }
+}
 
 SvgFrames::~SvgFrames() = default;
 

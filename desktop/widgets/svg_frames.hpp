@@ -25,6 +25,9 @@ inline constexpr int svg_frame_interval_ms = 16;
 // with the document's size and the frame's. A document or a frame longer than this (in UTF-8
 // bytes) is shown still, at its first frame; real animated icons carry a few kilobytes.
 inline constexpr std::size_t max_animated_svg_bytes = std::size_t{256} * 1024;
+// Qt's reader decodes a document's embedded raster images each time it reads the document, so
+// one that embeds more than this many bytes of pixels (4 a pixel) is shown still too.
+inline constexpr qint64 max_animated_svg_image_bytes = qint64{4} * 1024 * 1024;
 
 // The frames of one SVG document in one tint, shared by every widget that shows them at the
 // same time: each frame is built, recoloured and parsed once, however many widgets show it.
@@ -71,7 +74,6 @@ private:
         QImage image;
     };
 
-    SvgFrames(const QString& svg, const QByteArray& utf8, std::string tint_rgb, qint64 start_ms);
     QByteArray tinted_frame(double elapsed_ms) const;
 
     QString svg_;
@@ -79,7 +81,7 @@ private:
     qint64 start_ms_;
     std::string text_;                       // the sanitized document, UTF-8
     std::unique_ptr<SvgAnimator> animator_;  // only for a document that may move
-    bool moves_;
+    bool moves_ = false;
     int frames_built_ = 0;
     std::vector<SvgPlayback*> viewers_;
     std::vector<Raster> rasters_;  // of the current frame, a few widget sizes at most

@@ -8,6 +8,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "desktop/widgets/data_url.hpp"
@@ -68,7 +69,7 @@ public:
         reader_.setEntityExpansionLimit(max_svg_entity_characters);
     }
 
-    std::optional<QByteArray> run(qsizetype document_bytes) {
+    std::optional<SanitizedSvg> run(qsizetype document_bytes) {
         while (!reader_.atEnd()) {
             switch (reader_.readNext()) {
                 case QXmlStreamReader::StartElement:
@@ -223,6 +224,7 @@ private:
         if (decoded.image.isNull()) {
             return std::nullopt;
         }
+        embedded_image_bytes_ += pixel_bytes(decoded.image.size());
         // Read at its own size, the same bytes make the same image in Qt's reader.
         if (decoded.read_size == *size && decoded.image.size() == *size) {
             return payload;
@@ -236,12 +238,12 @@ private:
         return png;
     }
 
-    std::optional<QByteArray> finish(qsizetype document_bytes) {
+    std::optional<SanitizedSvg> finish(qsizetype document_bytes) {
         if (document_bytes - embedded_payload_bytes_ > max_svg_markup_bytes ||
             selectors_ * elements_ > max_svg_selector_checks) {
             return std::nullopt;
         }
-        return out_;
+        return SanitizedSvg{out_, embedded_image_bytes_};
     }
 
     const QByteArray& svg_;
@@ -256,15 +258,24 @@ private:
     qsizetype text_characters_ = 0;
     qsizetype embedded_payload_bytes_ = 0;
     qint64 image_bytes_left_ = max_svg_embedded_image_bytes;
+    qint64 embedded_image_bytes_ = 0;  // of the images written
 };
 
 }  // namespace
 
-std::optional<QByteArray> sanitized_svg(const QByteArray& svg, SvgAnimations animations) {
+std::optional<SanitizedSvg> sanitize_svg(const QByteArray& svg, SvgAnimations animations) {
     if (svg.size() > max_svg_document_bytes) {
         return std::nullopt;
     }
     return Sanitizer(svg, animations).run(svg.size());
+}
+
+std::optional<QByteArray> sanitized_svg(const QByteArray& svg, SvgAnimations animations) {
+    std::optional<SanitizedSvg> sanitized = sanitize_svg(svg, animations);
+    if (!sanitized) {
+        return std::nullopt;
+    }
+    return std::move(sanitized->text);
 }
 
 }  // namespace Zintra

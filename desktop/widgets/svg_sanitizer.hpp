@@ -57,4 +57,12 @@ enum class SvgAnimations {
 std::optional<QByteArray> sanitized_svg(const QByteArray& svg,
                                         SvgAnimations animations = SvgAnimations::Kept);
 
+// The sanitized document, with what Qt's reader decodes each time it reads it: the pixels of
+// its embedded raster images, at 4 bytes a pixel.
+struct SanitizedSvg {
+    QByteArray text;
+    qint64 embedded_image_bytes = 0;
+};
+std::optional<SanitizedSvg> sanitize_svg(const QByteArray& svg, SvgAnimations animations);
+
 }  // namespace Zintra

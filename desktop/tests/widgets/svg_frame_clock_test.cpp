@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "desktop/tests/support/large_png.hpp"
 #include "desktop/tests/widgets/media_test_support.hpp"
 #include "desktop/widgets/asset_dirs.hpp"
 #include "desktop/widgets/icon_widget.hpp"
@@ -163,17 +164,28 @@ TEST_F(SvgFrameClockTest, AnAnimatedDocumentOrFramePastTheSizeBoundIsShownStillA
         "<style>@keyframes k{from{transform:rotate(0deg)}to{transform:rotate(360deg)}}"
         " g{animation:k 1s infinite}</style>" +
         QString("<g/>").repeated(bound / 32);
+    // Qt's reader would decode an embedded image again at every frame.
+    const auto embedded = [](int width, int height) {
+        return R"(<image width="4" height="4" href="data:image/png;base64,)" +
+               QString::fromLatin1(testing::large_png_bytes(Qt::red, width, height).toBase64()) +
+               R"("/>)";
+    };
+    ASSERT_GT(qint64(1100) * 1000 * 4, max_animated_svg_image_bytes);
     struct Case {
         const char* what;
         QString padding;
         bool document_within_bound;
+        bool engine_reads_it;
         bool moves;
     };
     // Blank character data pads the document to the bound, or one byte past it.
     for (const Case& c :
-         {Case{"at the bound", QString(blanks_to_bound, QLatin1Char(' ')), true, true},
-          Case{"one byte past it", QString(blanks_to_bound + 1, QLatin1Char(' ')), false, false},
-          Case{"frames past it", turning_groups, true, false}}) {
+         {Case{"at the bound", QString(blanks_to_bound, QLatin1Char(' ')), true, true, true},
+          Case{"one byte past it", QString(blanks_to_bound + 1, QLatin1Char(' ')), false, false,
+               false},
+          Case{"frames past it", turning_groups, true, true, false},
+          Case{"with a small embedded image", embedded(4, 4), true, true, true},
+          Case{"with a large embedded image", embedded(1100, 1000), true, false, false}}) {
         SCOPED_TRACE(c.what);
         QString svg = spinner;
         svg.insert(close, c.padding);
@@ -183,7 +195,7 @@ TEST_F(SvgFrameClockTest, AnAnimatedDocumentOrFramePastTheSizeBoundIsShownStillA
         ASSERT_TRUE(playback.valid());
         EXPECT_EQ(playback.frames->moves(), c.moves);
         // The engine reads only a document that may move.
-        EXPECT_EQ(playback.frames->animator() != nullptr, c.document_within_bound);
+        EXPECT_EQ(playback.frames->animator() != nullptr, c.engine_reads_it);
         now_ms += 250;
         clock().tick();
         EXPECT_EQ(playback.frames->frames_built(), c.moves ? 2 : 1);
